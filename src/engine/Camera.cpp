@@ -1,0 +1,32 @@
+#include "engine/Camera.h"
+
+#include "engine/Engine.h"
+
+namespace eng {
+
+Rect2 Camera::ViewRect() const {
+    Vec2 s = viewSize();
+    Vec3 p = object->position();
+    return {p.x - s.x / 2, p.y - s.y / 2, s.x, s.y};
+}
+
+Vec2 Camera::ScreenToWorldPoint(Vec2 px) const {
+    float unitsPerPx = pixelHeight > 0 ? orthographicSize * 2 / float(pixelHeight) : 0.01f;
+    Vec3 p = object->position();
+    return {p.x + (px.x - pixelWidth * 0.5f) * unitsPerPx, p.y + (px.y - pixelHeight * 0.5f) * unitsPerPx};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec2 w) const {
+    float pxPerUnit = orthographicSize > 0 ? float(pixelHeight) / (orthographicSize * 2) : 100.f;
+    Vec3 p = object->position();
+    return {(w.x - p.x) * pxPerUnit + pixelWidth * 0.5f, (w.y - p.y) * pxPerUnit + pixelHeight * 0.5f};
+}
+
+Camera* Camera::main() {
+    if (!Engine::HasCurrent()) return nullptr;
+    for (Camera* c : Engine::Current().FindComponents<Camera>())
+        if (c->enabled() && c->object->tag == "MainCamera") return c;
+    return nullptr;
+}
+
+}  // namespace eng

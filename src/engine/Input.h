@@ -1,0 +1,42 @@
+// Pointer and keys as the platform reports them. Pointer positions are in picture pixels of the
+// main camera's target, origin at the bottom left, y up.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+enum class Key { Escape, Left, Right, Up, Down, Return, L, C, Equals, F11, Space, Backspace, Other };
+
+class Input {
+public:
+    // Platform side: called before Engine::Frame.
+    void PointerDown(Vec2 pos);
+    void PointerMove(Vec2 pos);
+    void PointerUp(Vec2 pos);
+    void KeyDown(Key k);
+    void KeyUp(Key k);
+
+    // Game side.
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerWentDown() const { return wentDown_; }
+    bool pointerWentUp() const { return wentUp_; }
+    Vec2 pointerDelta() const { return pointer_ - lastPointer_; }
+    bool GetKey(Key k) const { return keysHeld_.count(k) > 0; }
+    bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
+    bool GetKeyUp(Key k) const { return keysUp_.count(k) > 0; }
+
+    // Engine side: clears the per-frame flags at the end of a frame.
+    void EndFrame();
+
+private:
+    Vec2 pointer_, lastPointer_;
+    bool held_ = false, wentDown_ = false, wentUp_ = false;
+    std::set<Key> keysHeld_, keysDown_, keysUp_;
+};
+
+}  // namespace eng

@@ -1,0 +1,212 @@
+#include "engine/Object.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace eng {
+
+Object::Object(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {}
+Object::~Object() = default;
+
+namespace {
+Vec2 Rotate(Vec2 v, float deg) {
+    float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Vec3 Object::position() const {
+    if (!parent_) return localPosition;
+    Vec2 p = parent_->TransformPoint(Vec2(localPosition));
+    return {p.x, p.y, parent_->position().z + localPosition.z};
+}
+
+void Object::SetPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vec2 l = parent_->InverseTransformPoint(Vec2(world));
+    localPosition = {l.x, l.y, world.z - parent_->position().z};
+}
+
+float Object::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
+void Object::SetRotation(float deg) { localRotation = parent_ ? deg - parent_->rotation() : deg; }
+
+Vec3 Object::lossyScale() const {
+    if (!parent_) return localScale;
+    Vec3 p = parent_->lossyScale();
+    return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+Vec2 Object::TransformPoint(Vec2 local) const {
+    Vec2 scaled{local.x * localScale.x, local.y * localScale.y};
+    Vec2 p = Rotate(scaled, localRotation) + Vec2(localPosition);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec2 Object::InverseTransformPoint(Vec2 world) const {
+    Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = Rotate(p - Vec2(localPosition), -localRotation);
+    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0};
+}
+
+Vec2 Object::TransformDirection(Vec2 local) const { return Rotate(local, rotation()); }
+
+void Object::SetParent(Object* p, bool keepWorld) {
+    if (p == parent_ || p == this) return;
+    Vec3 world = position();
+    float worldRot = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = p;
+    if (p) {
+        p->children_.push_back(this);
+        persistent_ = p->root()->persistent_;
+    }
+    if (keepWorld) {
+        SetPosition(world);
+        SetRotation(worldRot);
+    }
+    RefreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+Object* Object::Find(std::string_view n) const {
+    for (Object* c : children_)
+        if (c->name == n) return c;
+    return nullptr;
+}
+
+Object* Object::FindDeep(std::string_view n) const {
+    for (Object* c : children_) {
+        if (c->name == n) return c;
+        if (Object* d = c->FindDeep(n)) return d;
+    }
+    return nullptr;
+}
+
+Object* Object::root() {
+    Object* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool Object::IsChildOf(const Object* a) const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o == a) return true;
+    return false;
+}
+
+void Object::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+// Walks the hierarchy after a change of active state, calling Awake/OnEnable on the way up and
+// OnDisable on the way down, and stopping routines of objects that were switched off.
+void Object::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->destroyed_) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        }
+    } else {
+        for (auto& c : components_) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+        engine_->StopRoutinesOfObject(this);
+    }
+    auto kids = children_;
+    for (Object* ch : kids) ch->RefreshActive(activeInHierarchy_);
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object = this;
+    components_.push_back(std::move(c));
+    engine_->Register(raw);
+    if (activeInHierarchy_) {
+        raw->awoken_ = true;
+        raw->Awake();
+        if (raw->enabled_ && activeInHierarchy_ && !raw->destroyed_) {
+            raw->enabledCalled_ = true;
+            raw->OnEnable();
+        }
+    }
+}
+
+bool Object::Deliver(std::string_view method, const std::any& arg) {
+    bool any = false;
+    // Index loop: a receiver may add components.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->destroyed_ && c->OnMessage(method, arg)) any = true;
+    }
+    return any;
+}
+
+bool Object::SendMessage(std::string_view method, const std::any& arg, bool required) {
+    bool any = Deliver(method, arg);
+    if (!any && required) LogErrorF("SendMessage {} has no receiver on '{}'", method, name);
+    return any;
+}
+
+bool Object::SendMessageUpwards(std::string_view method, const std::any& arg, bool required) {
+    bool any = false;
+    for (Object* o = this; o; o = o->parent_) any |= o->Deliver(method, arg);
+    if (!any && required) LogErrorF("SendMessageUpwards {} has no receiver on '{}'", method, name);
+    return any;
+}
+
+bool Object::BroadcastMessage(std::string_view method, const std::any& arg, bool required) {
+    bool any = Deliver(method, arg);
+    auto kids = children_;
+    for (Object* ch : kids) any |= ch->BroadcastMessage(method, arg, false);
+    if (!any && required) LogErrorF("BroadcastMessage {} has no receiver on '{}'", method, name);
+    return any;
+}
+
+// Component members that need the engine.
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (!object || !object->activeInHierarchy() || destroyed_) return;
+    if (e && !enabledCalled_) {
+        if (!awoken_) {
+            awoken_ = true;
+            Awake();
+        }
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!e && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object && object->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine r) { return engine().StartRoutine(this, std::move(r)); }
+void Component::StopRoutine(RoutineHandle h) { engine().StopRoutine(h); }
+void Component::StopAllRoutines() { engine().StopRoutinesOf(this); }
+
+}  // namespace eng

@@ -1,0 +1,129 @@
+// Scene objects: name, tag, layer, active flag, transform (position, rotation about z in
+// degrees, scale; parent and children) and components. Objects are owned by the Engine.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class Engine;
+
+class Object {
+public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Engine& engine() const { return *engine_; }
+
+    // Active state.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Transform.
+    Vec3 localPosition;
+    float localRotation = 0;  // degrees about z
+    Vec3 localScale{1, 1, 1};
+
+    Vec3 position() const;  // world
+    void SetPosition(Vec3 world);
+    float rotation() const;  // world, degrees
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    Vec2 TransformDirection(Vec2 local) const;  // rotation only
+    void Translate(Vec3 d) { SetPosition(position() + d); }
+
+    Object* parent() const { return parent_; }
+    // Re-parents; keeps the world position when `keepWorld` is true.
+    void SetParent(Object* p, bool keepWorld = true);
+    const std::vector<Object*>& children() const { return children_; }
+    Object* Find(std::string_view childName) const;  // direct child by name
+    Object* FindDeep(std::string_view childName) const;  // any descendant, depth first
+    Object* root();
+    bool IsChildOf(const Object* ancestor) const;
+
+    // Components.
+    template <class T, class... A> T* AddComponent(A&&... a) {
+        auto c = std::make_unique<T>(std::forward<A>(a)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        return out;
+    }
+    // This object first, then descendants depth first; inactive ones only when asked.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Object* ch : children_)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Messages by method name to this object's components (and, upwards, its ancestors').
+    // Returns whether any component answered; logs an error when `required` and none did.
+    bool SendMessage(std::string_view method, const std::any& arg = {}, bool required = true);
+    bool SendMessageUpwards(std::string_view method, const std::any& arg = {}, bool required = true);
+    // To this object and every descendant.
+    bool BroadcastMessage(std::string_view method, const std::any& arg = {}, bool required = true);
+
+    bool markedForDestroy() const { return markedForDestroy_; }
+    bool persistent() const { return persistent_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActive(bool parentActive);
+    bool Deliver(std::string_view method, const std::any& arg);
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (Object* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Engine* engine_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool markedForDestroy_ = false;
+    bool persistent_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+// Stored integer settings with defaults, kept as a small JSON file in the data directory and
+// written on request. A damaged file is reported and the defaults apply.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Settings {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+    // Drops what is in memory and reads the file again (start-up, tests after a data-dir change).
+    static void Reload();
+    static std::string FilePath();
+
+private:
+    static std::map<std::string, int>& Values();
+    static void EnsureLoaded();
+};
+
+}  // namespace eng
