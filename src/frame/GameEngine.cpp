@@ -1,0 +1,73 @@
+#include "frame/GameEngine.h"
+
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "frame/GameSystem.h"
+#include "frame/GameTime.h"
+
+namespace Lyren {
+
+GameEngine* GameEngine::e = nullptr;
+
+void GameEngine::Awake() {
+    e = this;
+    menus.clear();
+}
+
+void GameEngine::Update() { ReviewTimeScale(); }
+
+void GameEngine::AddMenu(eng::Object* g) {
+    if (std::find(menus.begin(), menus.end(), g) != menus.end()) return;
+    menus.push_back(g);
+    ReviewTimeScale();
+}
+
+void GameEngine::RemoveMenu(eng::Object* g) {
+    auto it = std::find(menus.begin(), menus.end(), g);
+    if (it == menus.end()) return;
+    menus.erase(it);
+    ReviewTimeScale();
+}
+
+void GameEngine::ReviewTimeScale() {
+    if (isInMenu()) GameTime::SetEffector(this, 0);
+    else GameTime::RemoveEffector(this);
+}
+
+void GameEngine::PrepareForSceneChange() {
+    menus.clear();
+    GameTime::RemoveEffector(this);
+}
+
+void GameEngine::UnloadObjects() {
+    if (stagObject) stagObject->SetActive(false);
+    if (cageObject) cageObject->SetActive(false);
+}
+
+eng::Rect2 GameEngine::camRect() {
+    eng::Vec2 s = camSize();
+    eng::Vec3 p = e && e->cam ? e->cam->object->position() : eng::Vec3{};
+    return {p.x - s.x / 2, p.y - s.y / 2, s.x, s.y};
+}
+
+float GameEngine::pointerScaleX() {
+    eng::Camera* c = camera();
+    return c && c->pixelWidth > 0 ? 180.f / float(c->pixelWidth) * 0.01f : 0.01f;
+}
+
+float GameEngine::pointerScaleY() {
+    eng::Camera* c = camera();
+    return c && c->pixelHeight > 0 ? 320.f / float(c->pixelHeight) * 0.01f : 0.01f;
+}
+
+void GameEngine::OnApplicationFocus(bool focused) {
+    if (!focused) GameSystem::Save();
+}
+
+void GameEngine::OnDestroy() {
+    if (e == this) e = nullptr;
+    GameSystem::Save();
+    PrepareForSceneChange();
+}
+
+}  // namespace Lyren

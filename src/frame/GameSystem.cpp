@@ -1,0 +1,146 @@
+#include "frame/GameSystem.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "items/Ads.h"
+#include "tweens/SceneSwitcher.h"
+
+namespace Lyren {
+
+GameSystem* GameSystem::system = nullptr;
+World* GameSystem::currentWorld = nullptr;
+float GameSystem::pxScale = 0.01f;
+float GameSystem::timeAtLastSave = 0;
+
+eng::Vec2 GameSystem::mouseWorldPos() {
+    eng::Engine& e = eng::Engine::Current();
+    eng::Vec2 px = e.input.pointerPosition();
+    if (eng::Camera* c = eng::Camera::main()) return c->ScreenToWorldPoint(px);
+    return e.screenToWorld(px);
+}
+
+float GameSystem::pointerScaleX() {
+    eng::Camera* c = eng::Camera::main();
+    return c && c->pixelWidth > 0 ? 180.f / float(c->pixelWidth) * 0.01f : 0.01f;
+}
+
+float GameSystem::pointerScaleY() {
+    eng::Camera* c = eng::Camera::main();
+    return c && c->pixelHeight > 0 ? 320.f / float(c->pixelHeight) * 0.01f : 0.01f;
+}
+
+bool GameSystem::isEditor() {
+    if (!system || !eng::Engine::HasCurrent()) return false;
+    return eng::Engine::Current().activeScene() == system->editorScene.scenePath;
+}
+
+void GameSystem::Awake() {
+    // A hub arriving with a later scene leaves the first one alone.
+    if (system && system != this) {
+        duplicate_ = true;
+        engine().Destroy(object->root());
+        return;
+    }
+    engine().DontDestroyOnLoad(object);
+    engine().sceneLoaded.AddListener(this, [this](const std::string& n) { OnSceneLoaded(n); });
+    system = this;
+
+    Load();
+    saveData.UpdateDeerToCreatures();
+    Save();
+
+    if (!saveData.playedTutorial) {
+        eng::LogInfo("loading tutorialScene");
+        LoadTutorialScene(true);
+    }
+    currentMusicSource = musicSourceA;
+    currentWorld = &saveData.world;
+
+    eng::Application::vSyncCount = 1;
+    eng::Application::targetFrameRate = eng::Settings::GetInt("fps", 60);
+
+    eng::Application::allowPortrait = true;
+    eng::Application::allowPortraitUpsideDown = true;
+    eng::Application::allowLandscapeLeft = false;
+    eng::Application::allowLandscapeRight = false;
+    eng::Application::autoRotate = true;
+    // itemCollected is a member event, ready from construction.
+}
+
+void GameSystem::Start() {
+    if (duplicate_) return;
+    if (switcher) switcher->FinishedOut.AddListener(this, [this] { LoadScene(); });
+}
+
+void GameSystem::Update() {
+    if (duplicate_) return;
+    if (eng::Application::isDesktop && engine().input.GetKeyDown(eng::Key::Escape)) engine().Quit();
+    if (eng::Camera* c = eng::Camera::main()) {
+        eng::Vec3 p = c->object->position();
+        object->SetPosition({p.x, p.y, 0});
+    }
+}
+
+void GameSystem::OnApplicationQuit() {
+    if (duplicate_) return;
+    eng::Analytics::CustomEvent("Session Ended", {{"time", engine().time.time}});
+}
+
+void GameSystem::OnDestroy() {
+    if (duplicate_) return;
+    engine().sceneLoaded.RemoveListener(this);
+    if (switcher) switcher->FinishedOut.RemoveListener(this);
+    if (system == this) system = nullptr;
+}
+
+void GameSystem::LoadGameScene() {
+    if (saveData.allWorldData.empty() || saveData.finishedCurrentWorld) {
+        LoadWorldSelect();
+        return;
+    }
+    currentWorld = &saveData.world;
+    PrepareSceneLoad(gameScene);
+}
+
+void GameSystem::LoadTutorialScene(bool firstTime) {
+    if (firstTime) {
+        nextScene = tutorialScene.scenePath;
+        engine().LoadScene(nextScene);
+    } else {
+        PrepareSceneLoad(tutorialScene);
+    }
+}
+
+void GameSystem::PrepareSceneLoad(const std::string& scene) {
+    nextScene = scene;
+    if (!switcher) {
+        // No transition component in this set-up: load straight away.
+        LoadScene();
+        return;
+    }
+    if (engine().activeScene() == titleScene.scenePath) switcher->OutAscend();
+    else switcher->OutDescend();
+}
+
+void GameSystem::LoadScene() { engine().LoadScene(nextScene); }
+
+void GameSystem::OnSceneLoaded(const std::string&) {
+    if (ads && ads->waitingForSceneLoadAd) ads->ShowInterstitial();
+}
+
+bool GameSystem::OnMessage(std::string_view m, const std::any&) {
+    if (m == "LoadTitleScene") LoadTitleScene();
+    else if (m == "LoadWorldSelect") LoadWorldSelect();
+    else if (m == "LoadSettings") LoadSettings();
+    else if (m == "LoadAboutScene") LoadAboutScene();
+    else if (m == "LoadEditorScene") LoadEditorScene();
+    else if (m == "LoadGameScene") LoadGameScene();
+    else if (m == "LoadScene") LoadScene();
+    else return false;
+    return true;
+}
+
+}  // namespace Lyren

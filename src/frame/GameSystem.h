@@ -1,0 +1,94 @@
+// The application hub: one instance, created with the first scene and kept across scene loads.
+// Owns the saved progress, the scene references, the sound sources, the data library and the
+// scene-transition link, and routes every scene change.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "frame/SceneReference.h"
+#if __has_include("progress/SaveData.h")
+#include "progress/SaveData.h"
+#else
+#include <vector>
+#include "world/WorldStandIn.h"
+#endif
+
+namespace eng {
+class AudioSource;
+class AudioClip;
+}  // namespace eng
+
+namespace Lyren {
+
+class DataLibrary;
+class SceneSwitcher;
+class AudioMixController;
+class AudioClipMixer;
+class Ads;
+class World;
+struct ShopItem;
+
+class GameSystem : public eng::Component {
+public:
+    enum class DisplaySetting { scalePoint = 0, scaleTri = 1, crop = 2, fit = 3 };
+
+    static GameSystem* system;
+
+    SceneReference gameScene, worldSelect, editorScene, settingsScene, aboutScene, tutorialScene, titleScene;
+    std::string nextScene;
+    AudioClipMixer* clipMixer = nullptr;
+    eng::AudioSource* currentMusicSource = nullptr;
+    eng::AudioSource* musicSourceA = nullptr;
+    eng::AudioSource* musicSourceB = nullptr;
+    eng::AudioSource* SFXSource = nullptr;
+    eng::AudioSource* UISource = nullptr;
+    DataLibrary* library = nullptr;
+    SaveData saveData;
+    static World* currentWorld;
+    static float pxScale;
+    static float timeAtLastSave;
+    SceneSwitcher* switcher = nullptr;
+    AudioMixController* mixController = nullptr;
+    Ads* ads = nullptr;
+    eng::Event<const ShopItem&> itemCollected;
+    eng::AudioClip* a_newItem = nullptr;
+
+    // Static properties.
+    static eng::Vec2 mouseWorldPos();
+    static eng::Vec2 res() { return {180, 320}; }
+    static eng::Vec2 camSize() { return res() * 0.01f; }
+    static float pointerScaleX();
+    static float pointerScaleY();
+    static bool isEditor();
+
+    // Scene flow.
+    void LoadTitleScene() { PrepareSceneLoad(titleScene); }
+    void LoadWorldSelect() { PrepareSceneLoad(worldSelect); }
+    void LoadSettings() { PrepareSceneLoad(settingsScene); }
+    void LoadAboutScene() { PrepareSceneLoad(aboutScene); }
+    void LoadEditorScene() { PrepareSceneLoad(editorScene); }
+    void LoadGameScene();
+    void LoadTutorialScene(bool firstTime);
+    void PrepareSceneLoad(const std::string& scene);
+    void LoadScene();
+
+    // Saved progress (the file itself is the progress subsystem's).
+    static void Save();
+    static void Load();
+    static std::string GetSavePath();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+    bool OnMessage(std::string_view method, const std::any& arg) override;
+
+private:
+    void OnSceneLoaded(const std::string& name);
+    bool duplicate_ = false;
+};
+
+}  // namespace Lyren
