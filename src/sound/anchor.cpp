@@ -1,4 +1,0 @@
-// Placeholder so the library exists before its first source file.
-namespace lyren_sound_anchor {
-int anchor = 0;
-}
