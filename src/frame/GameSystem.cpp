@@ -7,6 +7,7 @@
 #include "engine/Settings.h"
 #include "items/Ads.h"
 #include "tweens/SceneSwitcher.h"
+#include "world/DataLibrary.h"
 
 namespace Lyren {
 
@@ -94,6 +95,11 @@ void GameSystem::OnDestroy() {
     engine().sceneLoaded.RemoveListener(this);
     if (switcher) switcher->FinishedOut.RemoveListener(this);
     if (system == this) system = nullptr;
+}
+
+std::string GameSystem::ItemGUIDByName(const std::string& itemName) {
+    if (!system || !system->library) return {};
+    return system->library->ItemGUIDByName(itemName);
 }
 
 void GameSystem::LoadGameScene() {

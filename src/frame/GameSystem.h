@@ -8,12 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "frame/SceneReference.h"
-#if __has_include("progress/SaveData.h")
 #include "progress/SaveData.h"
-#else
-#include <vector>
-#include "world/WorldStandIn.h"
-#endif
 
 namespace eng {
 class AudioSource;
@@ -73,6 +68,8 @@ public:
     void LoadTutorialScene(bool firstTime);
     void PrepareSceneLoad(const std::string& scene);
     void LoadScene();
+
+    static std::string ItemGUIDByName(const std::string& itemName);
 
     // Saved progress (the file itself is the progress subsystem's).
     static void Save();

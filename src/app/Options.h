@@ -1,0 +1,22 @@
+// The command line.
+#pragma once
+
+#include <string>
+
+namespace Lyren {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int frames = 60;
+    std::string screenshot, wav, scene, dataDir, assetsDir;
+    int windowW = 540, windowH = 960;
+    bool fullscreen = false;
+    bool audio = true;
+    std::string error;  // set when the command line can't be understood
+};
+
+Options ParseOptions(int argc, char** argv);
+const char* UsageText();
+
+}  // namespace Lyren

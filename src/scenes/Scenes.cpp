@@ -1,0 +1,146 @@
+#include "scenes/Scenes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "frame/GameEngine.h"
+#include "frame/GameSystem.h"
+#include "frame/GameTime.h"
+#include "frame/InputCapture.h"
+#include "items/Ads.h"
+#include "scenes/Content.h"
+#include "scenes/SceneNames.h"
+#include "scenes/StandIns.h"
+#include "tweens/SceneSwitcher.h"
+#include "world/DataLibrary.h"
+
+namespace Lyren::Scenes {
+
+std::string FromCommandLine(const std::string& n) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"title", kTitle},       {"worlds", kWorldSelect}, {"game", kGame},         {"editor", kEditor},
+        {"settings", kSettings}, {"about", kAbout},        {"tutorial", kTutorial}, {"library", kScreenLibrary}};
+    for (auto& [k, v] : names)
+        if (n == k || n == v) return v;
+    return {};
+}
+
+namespace {
+
+nlohmann::json& StandInContent() {
+    static nlohmann::json j = [] {
+        std::string text, file = eng::Paths::Asset("placeholder/scenes.json");
+        if (!eng::Paths::ReadFile(file, text)) {
+            eng::LogErrorF("Missing {}", file);
+            return nlohmann::json::object();
+        }
+        auto parsed = nlohmann::json::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) {
+            eng::LogErrorF("{} is not valid JSON", file);
+            return nlohmann::json::object();
+        }
+        return parsed;
+    }();
+    return j;
+}
+
+eng::Camera* BuildCamera(eng::Engine& e, eng::Rgba background) {
+    eng::Object* o = e.CreateObject("Main Camera");
+    o->tag = "MainCamera";
+    o->localPosition = {0, 0, -10};
+    auto* cam = o->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.6f;
+    cam->backgroundColor = background;
+    return cam;
+}
+
+eng::Rgba Hex(const nlohmann::json& j, const char* key, eng::Rgba fallback) {
+    eng::Rgba c = fallback;
+    if (j.contains(key) && j[key].is_string()) eng::Rgba::FromHex(j[key].get<std::string>().c_str(), c);
+    return c;
+}
+
+// A stand-in for a scene whose content doesn't exist yet: its colour, a drifting orb, and in
+// play scenes the scene hub with a pointer capture over the whole view.
+void BuildStandIn(eng::Engine& e, const std::string& name) {
+    BuildHub(e);
+    const nlohmann::json& all = StandInContent();
+    nlohmann::json scene = all.value("/scenes"_json_pointer, nlohmann::json::object()).value(name, nlohmann::json::object());
+    eng::Camera* cam = BuildCamera(e, Hex(scene, "background", eng::Rgba::black()));
+
+    eng::Object* orb = e.CreateObject("Orb");
+    auto* drift = orb->AddComponent<Drifter>();
+    const nlohmann::json orbTuning = all.value("orb", nlohmann::json::object());
+    drift->radiusX = orbTuning.value("radiusX", drift->radiusX);
+    drift->radiusY = orbTuning.value("radiusY", drift->radiusY);
+    drift->speedX = orbTuning.value("speedX", drift->speedX);
+    drift->speedY = orbTuning.value("speedY", drift->speedY);
+    drift->frameSeconds = orbTuning.value("frameSeconds", drift->frameSeconds);
+    drift->frames = LoadFrames("placeholder/orb");
+    drift->view = orb->AddComponent<eng::SpriteRenderer>();
+    drift->view->sortingLayer = "Character";
+
+    if (!scene.value("play", false)) return;
+    eng::Object* hubObj = e.CreateObject("GameEngine");
+    auto* hub = hubObj->AddComponent<GameEngine>();
+    hub->cam = cam;
+
+    eng::Object* area = e.CreateObject("Pointer Capture");
+    auto* capture = area->AddComponent<InputCapture>();
+    hub->input = capture;
+    auto panel = LoadFrames("placeholder/panel");
+    if (!panel.empty()) {
+        // The capture area, drawn as a frame around the play field.
+        auto* frame = area->AddComponent<eng::SpriteRenderer>(panel[0]);
+        frame->sortingLayer = "Background";
+        frame->color = {1, 1, 1, 0.35f};
+        area->localScale = {1.8f / panel[0]->size().x, 3.2f / panel[0]->size().y, 1};
+    }
+
+    eng::Object* marker = e.CreateObject("Pointer Marker");
+    marker->AddComponent<PointerMarker>()->capture = capture;
+    auto markerFrames = LoadFrames("placeholder/marker");
+    if (!markerFrames.empty()) marker->AddComponent<eng::SpriteRenderer>(markerFrames[0])->sortingLayer = "Foreground";
+
+    if (name == kTutorial && GameSystem::system) GameSystem::system->saveData.playedTutorial = true;
+}
+
+}  // namespace
+
+eng::Object* BuildHub(eng::Engine& e) {
+    eng::Object* o = e.CreateObject("GameSystem");
+    o->SetActive(false);
+    o->AddComponent<GameTime>();
+    auto* switcher = o->AddComponent<SceneSwitcher>();
+    auto* ads = o->AddComponent<Ads>();
+    auto* hub = o->AddComponent<GameSystem>();
+    hub->switcher = switcher;
+    hub->ads = ads;
+    // The library is authored data shared read-only by every scene; it is read once.
+    static DataLibrary library = DataLibrary::LoadFromAssets();
+    hub->library = &library;
+    hub->gameScene.scenePath = kGame;
+    hub->worldSelect.scenePath = kWorldSelect;
+    hub->editorScene.scenePath = kEditor;
+    hub->settingsScene.scenePath = kSettings;
+    hub->aboutScene.scenePath = kAbout;
+    hub->tutorialScene.scenePath = kTutorial;
+    hub->titleScene.scenePath = kTitle;
+    o->SetActive(true);
+    return o;
+}
+
+void Setup(eng::Engine& e) {
+    e.layers.SetName(8, "Collider");
+    e.layers.SetName(9, "Solution");
+    e.layers.SetName(10, "Player");
+    e.GetModule<eng::Renderer>();
+    for (const char* n : {kTitle, kWorldSelect, kGame, kEditor, kSettings, kAbout, kTutorial, kScreenLibrary})
+        e.RegisterScene(n, [name = std::string(n)](eng::Engine& en) { BuildStandIn(en, name); });
+}
+
+}  // namespace Lyren::Scenes

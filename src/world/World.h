@@ -1,0 +1,29 @@
+// A world: a tower of screens climbed from index 0 upwards. The same record serves play, the
+// level editor and the save file, so its members stay plain and in stored order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "world/Environment.h"
+#include "world/Screen.h"
+
+namespace Lyren {
+
+class World {
+  public:
+    std::string name;
+    // The GUID of the asset the world came from; keys its saved results and creatures.
+    std::string id;
+    // Credited in menus; the game itself never sets it.
+    std::string author;
+    std::vector<Screen> screens;
+    Environment::kind environment = Environment::kind::Autumn;
+    // Altitude of the bottom screen, for the parallax background.
+    int startingAltitude = 0;
+
+    World() = default;
+    explicit World(std::string name_) : name(std::move(name_)) {}
+};
+
+}  // namespace Lyren
