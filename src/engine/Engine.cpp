@@ -8,6 +8,24 @@
 namespace eng {
 namespace {
 Engine* gCurrent = nullptr;
+
+// A module may be created while modules run (a contact callback asking for one), which rebuilds
+// the list; walking it by index with the size read each time stays valid and allocates nothing.
+struct ModuleRange {
+    const std::vector<EngineModule*>& v;
+    struct It {
+        const std::vector<EngineModule*>* v;
+        size_t i;
+        EngineModule* operator*() const { return (*v)[i]; }
+        It& operator++() {
+            ++i;
+            return *this;
+        }
+        bool operator!=(const It&) const { return i < v->size(); }
+    };
+    It begin() const { return {&v, 0}; }
+    It end() const { return {&v, 0}; }
+};
 }  // namespace
 
 Engine::Engine() { gCurrent = this; }
@@ -125,7 +143,7 @@ void Engine::Frame(float dt) {
         Component* c = registry_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
-    for (EngineModule* m : moduleOrder_) m->Draw();
+    for (EngineModule* m : ModuleRange(moduleOrder_)) m->Draw();
 
     input.EndFrame();
     FlushDestroyed();
@@ -170,7 +188,7 @@ void Engine::PhysicsSteps() {
             Component* c = registry_[i];
             if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (EngineModule* m : moduleOrder_) m->Step(time.fixedDeltaTime);
+        for (EngineModule* m : ModuleRange(moduleOrder_)) m->Step(time.fixedDeltaTime);
         TickRoutines(true);
         time.inFixedStep = false;
         if (time.timeScale <= 0) break;  // a step callback froze time
@@ -192,14 +210,14 @@ void Engine::DispatchPointer() {
         d.delta = {};
         pressed_ = nullptr;
         uiPress_ = false;
-        for (EngineModule* m : moduleOrder_)
+        for (EngineModule* m : ModuleRange(moduleOrder_))
             if (m->PointerDown(d)) {
                 uiPress_ = true;
                 break;
             }
         if (!uiPress_) {
             Vec2 w = screenToWorld(px);
-            for (EngineModule* m : moduleOrder_)
+            for (EngineModule* m : ModuleRange(moduleOrder_))
                 if (Object* o = m->PickAt(w)) {
                     pressed_ = o;
                     break;
@@ -208,14 +226,14 @@ void Engine::DispatchPointer() {
         }
     } else if (input.pointerHeld()) {
         if (uiPress_) {
-            for (EngineModule* m : moduleOrder_) m->PointerDrag(d);
+            for (EngineModule* m : ModuleRange(moduleOrder_)) m->PointerDrag(d);
         } else {
             each(pressed_, [&](Component* c) { c->OnPointerDrag(d); });
         }
     }
     if (input.pointerWentUp()) {
         if (uiPress_) {
-            for (EngineModule* m : moduleOrder_) m->PointerUp(d);
+            for (EngineModule* m : ModuleRange(moduleOrder_)) m->PointerUp(d);
         } else {
             each(pressed_, [&](Component* c) { c->OnPointerUp(d); });
         }
@@ -254,7 +272,7 @@ void Engine::DestroyComponentNow(Component* c) {
     StopRoutinesOf(c);
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
-    for (EngineModule* m : moduleOrder_) m->ComponentDestroyed(c);
+    for (EngineModule* m : ModuleRange(moduleOrder_)) m->ComponentDestroyed(c);
     if (c->registryIndex_ >= 0 && size_t(c->registryIndex_) < registry_.size() && registry_[c->registryIndex_] == c) {
         registry_[c->registryIndex_] = nullptr;
         registryHoles_++;
@@ -279,7 +297,7 @@ void Engine::DestroyNow(Object* o) {
     if (o->parent_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
     if (pressed_ == o) pressed_ = nullptr;
-    for (EngineModule* m : moduleOrder_) m->ObjectDestroyed(o);
+    for (EngineModule* m : ModuleRange(moduleOrder_)) m->ObjectDestroyed(o);
     std::erase(toDestroy_, o);
     auto it = objectIndex_.find(o);
     if (it == objectIndex_.end()) return;
