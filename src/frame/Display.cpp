@@ -129,6 +129,16 @@ eng::Rect2 GameCamera::rect() {
     return {p.x - s.x / 2, p.y - s.y / 2, s.x, s.y};
 }
 
+bool GameCamera::IsAbove(eng::Vec2 pos) const {
+    eng::Camera* c = eng::Camera::main();
+    return pos.y > (c ? c->object->position().y : 0.f) + GameSystem::camSize().y / 2;
+}
+
+bool GameCamera::IsBelow(eng::Vec2 pos) const {
+    eng::Camera* c = eng::Camera::main();
+    return pos.y < (c ? c->object->position().y : 0.f) - GameSystem::camSize().y / 2;
+}
+
 void GameCamera::Shake(float intensity) { shakeAnimation.Animate(0, intensity * 0.01f, true); }
 
 void GameCamera::Start() {

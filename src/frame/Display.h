@@ -69,8 +69,9 @@ public:
 
     static eng::Rect2 rect();
     bool IsInBounds(eng::Vec2 pos) const { return rect().Contains(pos); }
-    bool IsAbove(eng::Vec2 pos) const { return pos.y > rect().yMax(); }
-    bool IsBelow(eng::Vec2 pos) const { return pos.y < rect().yMin(); }
+    // Measured from the centre so a point exactly on an edge is neither above nor below.
+    bool IsAbove(eng::Vec2 pos) const;
+    bool IsBelow(eng::Vec2 pos) const;
     void Shake(float intensity);
 
     void Start() override;

@@ -65,7 +65,7 @@ public:
     static bool IsArcher(const eng::Collider* collider);
     static eng::Camera* camera() { return e ? e->cam : nullptr; }
     static GameCamera* gameCamera() { return e ? e->gameCam : nullptr; }
-    static eng::Vec2 camSize() { return eng::Vec2(180, 320) * 0.01f; }
+    static eng::Vec2 camSize() { return eng::Vec2(180, 320) / 100.f; }
     static eng::Rect2 camRect();
     static float pointerScaleX();
     static float pointerScaleY();

@@ -57,6 +57,15 @@ void GameSystem::Awake() {
         eng::LogInfo("loading tutorialScene");
         LoadTutorialScene(true);
     }
+    if (sound) {
+        clipMixer = sound->clipMixer.get();
+        musicSourceA = sound->musicSourceA;
+        musicSourceB = sound->musicSourceB;
+        SFXSource = sound->SFXSource;
+        UISource = sound->UISource;
+        mixController = sound->mixController;
+        if (!a_newItem) a_newItem = sound->Clip("new_item");
+    }
     currentMusicSource = musicSourceA;
     currentWorld = &saveData.world;
 

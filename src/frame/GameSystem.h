@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "frame/SceneReference.h"
 #include "progress/SaveData.h"
+#include "sound/SoundHub.h"
 
 namespace eng {
 class AudioSource;
@@ -19,8 +20,6 @@ namespace Lyren {
 
 class DataLibrary;
 class SceneSwitcher;
-class AudioMixController;
-class AudioClipMixer;
 class Ads;
 class World;
 struct ShopItem;
@@ -33,7 +32,8 @@ public:
 
     SceneReference gameScene, worldSelect, editorScene, settingsScene, aboutScene, tutorialScene, titleScene;
     std::string nextScene;
-    AudioClipMixer* clipMixer = nullptr;
+    const AudioClipMixer* clipMixer = nullptr;
+    SoundHub* sound = nullptr;  // the four sources, the clip table and the music changes
     eng::AudioSource* currentMusicSource = nullptr;
     eng::AudioSource* musicSourceA = nullptr;
     eng::AudioSource* musicSourceB = nullptr;
@@ -48,12 +48,12 @@ public:
     AudioMixController* mixController = nullptr;
     Ads* ads = nullptr;
     eng::Event<const ShopItem&> itemCollected;
-    eng::AudioClip* a_newItem = nullptr;
+    eng::ClipPtr a_newItem;
 
     // Static properties.
     static eng::Vec2 mouseWorldPos();
     static eng::Vec2 res() { return {180, 320}; }
-    static eng::Vec2 camSize() { return res() * 0.01f; }
+    static eng::Vec2 camSize() { return res() / 100.f; }  // exact 1.8 × 3.2, so edge tests hold
     static float pointerScaleX();
     static float pointerScaleY();
     static bool isEditor();
@@ -68,6 +68,27 @@ public:
     void LoadTutorialScene(bool firstTime);
     void PrepareSceneLoad(const std::string& scene);
     void LoadScene();
+
+    // Sound: the hub forwards to its sound component.
+    void PlayClip(const eng::ClipPtr& clip) {
+        if (sound) sound->PlayClip(clip);
+    }
+    void PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source) {
+        if (sound) sound->PlayClip(clip, source);
+    }
+    void PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source, bool loop, bool oneshot, bool stopOthers,
+                  float volume) {
+        if (sound) sound->PlayClip(clip, source, loop, oneshot, stopOthers, volume);
+    }
+    void PlayMusic(const eng::ClipPtr& clip, bool loop, float transition) {
+        if (sound) sound->PlayMusic(clip, loop, transition);
+    }
+    static const ClipMeta* GetClipMeta(const eng::ClipPtr& clip) {
+        return system && system->sound ? system->sound->GetClipMeta(clip) : nullptr;
+    }
+    static eng::AudioSource* GetSourceFromCategory(ClipMeta::ClipCategory c) {
+        return system && system->sound ? system->sound->GetSourceFromCategory(c) : nullptr;
+    }
 
     static std::string ItemGUIDByName(const std::string& itemName);
 

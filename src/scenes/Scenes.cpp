@@ -11,6 +11,7 @@
 #include "frame/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
+#include "engine/audio/AudioSource.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
 #include "scenes/SceneNames.h"
@@ -64,6 +65,8 @@ eng::Rgba Hex(const nlohmann::json& j, const char* key, eng::Rgba fallback) {
     return c;
 }
 
+void StartMusic();
+
 // A stand-in for a scene whose content doesn't exist yet: its colour, a drifting orb, and in
 // play scenes the scene hub with a pointer capture over the whole view.
 void BuildStandIn(eng::Engine& e, const std::string& name) {
@@ -83,6 +86,7 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     drift->frames = LoadFrames("placeholder/orb");
     drift->view = orb->AddComponent<eng::SpriteRenderer>();
     drift->view->sortingLayer = "Character";
+    StartMusic();
 
     if (!scene.value("play", false)) return;
     eng::Object* hubObj = e.CreateObject("GameEngine");
@@ -109,9 +113,19 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     if (name == kTutorial && GameSystem::system) GameSystem::system->saveData.playedTutorial = true;
 }
 
+void StartMusic() {
+    GameSystem* hub = GameSystem::system;
+    if (!hub || !hub->sound || !hub->currentMusicSource) return;
+    if (hub->currentMusicSource->isPlaying()) return;
+    hub->PlayMusic(hub->sound->Clip(StandInContent().value("music", "tower_theme")), true, 0);
+}
+
 }  // namespace
 
 eng::Object* BuildHub(eng::Engine& e) {
+    // The hub survives loads; a scene opened later doesn't build a second one (whose clocks and
+    // sound sources would only be thrown away again).
+    if (GameSystem::system) return GameSystem::system->object;
     eng::Object* o = e.CreateObject("GameSystem");
     o->SetActive(false);
     o->AddComponent<GameTime>();
@@ -130,6 +144,7 @@ eng::Object* BuildHub(eng::Engine& e) {
     hub->aboutScene.scenePath = kAbout;
     hub->tutorialScene.scenePath = kTutorial;
     hub->titleScene.scenePath = kTitle;
+    hub->sound = SoundHub::Create(e, o);
     o->SetActive(true);
     return o;
 }

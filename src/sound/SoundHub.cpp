@@ -1,0 +1,166 @@
+#include "sound/SoundHub.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "sound/AudioMixController.h"
+
+namespace Lyren {
+
+SoundHub* SoundHub::current = nullptr;
+
+void SoundHub::Awake() {
+    if (!current) current = this;
+    if (!currentMusicSource) currentMusicSource = musicSourceA;
+}
+
+void SoundHub::OnDestroy() {
+    if (current == this) current = nullptr;
+}
+
+const ClipMeta* SoundHub::GetClipMeta(const eng::ClipPtr& clip) const {
+    if (!clip) {
+        eng::LogError("A sound was asked for without a clip");
+        return nullptr;
+    }
+    const ClipMeta* meta = clipMixer ? clipMixer->Find(clip->name) : nullptr;
+    if (!meta)
+        eng::LogErrorF("Sound clip '{}' has no entry in the clip table; not played", clip->name);
+    return meta;
+}
+
+eng::AudioSource* SoundHub::GetSourceFromCategory(ClipMeta::ClipCategory category) const {
+    switch (category) {
+        case ClipMeta::ClipCategory::UI:
+            return UISource;
+        case ClipMeta::ClipCategory::Music:
+            return currentMusicSource;
+        default:
+            return SFXSource;
+    }
+}
+
+void SoundHub::PlayClip(const eng::ClipPtr& clip) {
+    const ClipMeta* meta = GetClipMeta(clip);
+    if (!meta) return;
+    PlayClip(clip, GetSourceFromCategory(meta->category));
+}
+
+void SoundHub::PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source) {
+    PlayClip(clip, source, false, true, false, 0);
+}
+
+void SoundHub::PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source, bool loop, bool oneshot,
+                        bool stopOthers, float volume) {
+    if (!source) {
+        eng::LogErrorF("Sound clip '{}' was sent to no source; not played",
+                       clip ? clip->name : "(none)");
+        return;
+    }
+    // The table is consulted before anything changes, so a request it can't serve leaves the
+    // source as it was.
+    const ClipMeta* meta = nullptr;
+    if (volume == 0 && clip) {
+        meta = GetClipMeta(clip);
+        if (!meta) return;
+        volume = meta->volumeScale();
+    }
+    source->loop = loop;
+    if (stopOthers) source->Stop();
+    if (oneshot) {
+        if (!clip) return;
+        if (!meta && clipMixer) meta = clipMixer->Find(clip->name);
+        float pitch = 1;
+        if (meta && meta->pitchMax > meta->pitchMin)
+            pitch =
+                std::uniform_real_distribution<float>(meta->pitchMin, meta->pitchMax)(pitchRandom_);
+        else if (meta)
+            pitch = meta->pitchMin;
+        source->PlayOneShot(clip, volume, pitch);
+    } else {
+        source->volume = volume;
+        source->clip = clip;
+        if (clip) source->Play();
+    }
+}
+
+void SoundHub::PlayMusic(const eng::ClipPtr& clip, bool loop, float transition) {
+    if (!mixController) {
+        eng::LogError("Music can't change: the sound hub has no mix controller");
+        return;
+    }
+    if (transition == 0) transition = 1;
+    mixController->FadeOutPrevious(transition);
+    if (currentMusicSource) currentMusicSource->Stop();
+    StartRoutine(StartMusicAfter(clip, loop, transition));
+}
+
+eng::Routine SoundHub::StartMusicAfter(eng::ClipPtr clip, bool loop, float transition) {
+    co_await eng::WaitRealSeconds(transition);
+    if (clip) PlayClip(clip, currentMusicSource, loop, false, true, 0);
+}
+
+eng::ClipPtr SoundHub::Clip(const std::string& name) const {
+    return engine().GetModule<eng::AudioLibrary>().Get(name);
+}
+
+SoundHub* SoundHub::Create(eng::Engine& e, eng::Object* parent) {
+    eng::Object* root = e.CreateObject("Sound", parent);
+    // Fields are linked before the components wake, as a scene file would have them.
+    root->SetActive(false);
+    auto source = [&](const char* name) {
+        eng::Object* o = e.CreateObject(name, root);
+        auto* s = o->AddComponent<eng::AudioSource>();
+        s->outputGroup = name;
+        return s;
+    };
+    auto* hub = root->AddComponent<SoundHub>();
+    hub->musicSourceA = source("Music A");
+    hub->musicSourceB = source("Music B");
+    hub->SFXSource = source("SFX");
+    hub->UISource = source("UI");
+    hub->currentMusicSource = hub->musicSourceA;
+    auto* mix = root->AddComponent<AudioMixController>();
+    mix->hub = hub;
+    hub->mixController = mix;
+
+    const std::string file = eng::Paths::Asset("sounds/clips.json");
+    std::string text;
+    nlohmann::json table;
+    if (!eng::Paths::ReadFile(file, text)) {
+        eng::LogErrorF("The clip table {} couldn't be opened; every sound request will be dropped",
+                       file);
+    } else {
+        table = nlohmann::json::parse(text, nullptr, false);
+        if (table.is_discarded() || !table.is_object()) {
+            eng::LogErrorF(
+                "The clip table {} isn't valid JSON; every sound request will be dropped", file);
+            table = nlohmann::json::object();
+        }
+    }
+    auto clips = std::make_shared<AudioClipMixer>();
+    if (table.is_object() && !table.empty()) {
+        clips->FromJson(table, file);
+        mix->LoadFades(table.contains("musicFade") ? table["musicFade"] : nlohmann::json(), file);
+    }
+    hub->clipMixer = clips;
+
+    root->SetActive(true);
+    auto& mixer = e.GetModule<eng::AudioMixer>();
+    if (auto levels = table.find("mixer");
+        table.is_object() && levels != table.end() && levels->is_object())
+        for (auto& [param, value] : levels->items()) {
+            if (!value.is_number())
+                eng::LogWarningF("{}: mixer level '{}' isn't a number", file, param);
+            else
+                mixer.SetFloat(param, value.get<float>());
+        }
+    return hub;
+}
+
+}  // namespace Lyren

@@ -1,0 +1,105 @@
+#include <cmath>
+
+#include "SoundFixture.h"
+#include "engine/Log.h"
+#include "sound/MusicPlayer.h"
+
+using namespace Lyren;
+using namespace Lyren::test;
+using Cat = ClipMeta::ClipCategory;
+using eng::AudioMixer;
+
+namespace {
+struct MusicTest : SoundTest {
+    eng::ClipPtr oldTrack = Constant("old_track", 0.1f), newTrack = Constant("new_track", 0.2f);
+    MusicTest() {
+        Add(oldTrack, Cat::Music, 1);
+        Add(newTrack, Cat::Music, 1);
+    }
+    // The level the mixer gives a music source whose parameter reads `dB`.
+    static float Level(float value, float dB) { return value * AudioMixer::DecibelsToGain(dB); }
+};
+}  // namespace
+
+TEST_F(MusicTest, AChangeFadesTheOldTrackOutAndStartsTheNewOneOnTheOtherSource) {
+    AudioMixController& mix = *hub->mixController;
+    ASSERT_GT(mix.outCurve.keys.size(), 1u) << "the authored fade curves are loaded";
+    hub->PlayMusic(oldTrack, true, 1);
+    for (int i = 0; i < 60; ++i) Step();
+    ASSERT_EQ(hub->currentMusicSource, hub->musicSourceB);
+    ASSERT_EQ(hub->musicSourceB->clip, oldTrack);
+    const float held = Param("MusicBVol");
+    EXPECT_FLOAT_EQ(held, 1) << "the incoming source is held at its end value";
+    EXPECT_NEAR(Mix(), Level(0.1f, held), 1e-6);
+
+    const double t0 = e.realClock();
+    hub->PlayMusic(newTrack, true, 2);
+    EXPECT_EQ(hub->currentMusicSource, hub->musicSourceA) << "the other source is current at once";
+    float last = 1;
+    bool started = false;
+    for (int i = 0; i < 110; ++i) {
+        float level = Step();
+        double t = (e.realClock() - t0) / 2;
+        float out = Param("MusicBVol"), in = Param("MusicAVol");
+        EXPECT_NEAR(out, mix.outCurve.Evaluate(float(std::min(t, 1.0))), 1e-4) << "t " << t;
+        EXPECT_FLOAT_EQ(in, 1) << "held while the old one fades";
+        if (t < 1 - 1e-6) {
+            EXPECT_FALSE(hub->musicSourceA->isPlaying()) << "t " << t;
+            EXPECT_NEAR(level, Level(0.1f, out), 1e-5) << "only the fading track sounds, t " << t;
+            EXPECT_LE(level, last + 1e-6) << "the old track only grows fainter";
+            last = level;
+        } else {
+            if (!started) {
+                EXPECT_NEAR(t, 1, 0.011) << "the new track starts once the fade time is over";
+            }
+            started = true;
+            EXPECT_TRUE(hub->musicSourceA->isPlaying());
+            EXPECT_EQ(hub->musicSourceA->clip, newTrack);
+            EXPECT_TRUE(hub->musicSourceA->loop);
+            EXPECT_NEAR(level, Level(0.2f, in), 1e-5) << "only the new track is heard, t " << t;
+        }
+    }
+    EXPECT_TRUE(started);
+    EXPECT_LE(Param("MusicBVol"), AudioMixer::kSilentDb);
+}
+
+TEST_F(MusicTest, TransitionZeroWaitsOneRealSecondWhileTimeIsFrozen) {
+    e.time.timeScale = 0;
+    hub->PlayMusic(newTrack, true, 0);
+    for (int i = 0; i < 9; ++i) Step(0.1f);
+    EXPECT_FALSE(hub->musicSourceB->isPlaying()) << "0.9 s";
+    EXPECT_FLOAT_EQ(Step(0.1f), Level(0.2f, 1));
+    EXPECT_TRUE(hub->musicSourceB->isPlaying()) << "1.0 s";
+    EXPECT_EQ(hub->musicSourceB->clip, newTrack);
+    EXPECT_FLOAT_EQ(e.time.time, 0) << "game time never moved";
+}
+
+TEST_F(MusicTest, PlayerDoesNotRestartTheCurrentMusic) {
+    auto* player = e.CreateObject("music")->AddComponent<MusicPlayer>();
+    player->Play(oldTrack, false, 0.5f);
+    for (int i = 0; i < 30; ++i) Step();
+    ASSERT_EQ(hub->currentMusicSource->clip, oldTrack);
+    eng::AudioSource* playing = hub->currentMusicSource;
+    float time = playing->time();
+
+    player->Play(oldTrack, false, 0.5f);
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(hub->currentMusicSource, playing);
+    EXPECT_GT(playing->time(), time) << "it went on, not from the start";
+
+    player->Play(oldTrack, true, 0.5f);
+    EXPECT_NE(hub->currentMusicSource, playing) << "overRide changes it anyway";
+}
+
+TEST_F(MusicTest, PlayerStartsItsMusicAtCreation) {
+    eng::Object* o = e.CreateObject("scene music");
+    o->SetActive(false);
+    auto* player = o->AddComponent<MusicPlayer>();
+    player->playOnAwake = true;
+    player->clip = newTrack;
+    player->customTransitionTime = 0.2f;
+    o->SetActive(true);
+    for (int i = 0; i < 11; ++i) Step();
+    EXPECT_EQ(hub->currentMusicSource->clip, newTrack);
+    EXPECT_TRUE(hub->currentMusicSource->isPlaying());
+}
