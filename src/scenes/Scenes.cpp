@@ -12,6 +12,7 @@
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
 #include "scenes/SceneNames.h"
@@ -94,15 +95,23 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     hub->cam = cam;
 
     eng::Object* area = e.CreateObject("Pointer Capture");
+    area->AddComponent<eng::BoxCollider2D>()->size = GameSystem::camSize();
     auto* capture = area->AddComponent<InputCapture>();
     hub->input = capture;
-    auto panel = LoadFrames("placeholder/panel");
-    if (!panel.empty()) {
-        // The capture area, drawn as a frame around the play field.
-        auto* frame = area->AddComponent<eng::SpriteRenderer>(panel[0]);
-        frame->sortingLayer = "Background";
-        frame->color = {1, 1, 1, 0.35f};
-        area->localScale = {1.8f / panel[0]->size().x, 3.2f / panel[0]->size().y, 1};
+    // The capture area, marked by four corner brackets around the play field.
+    auto corner = LoadFrames("placeholder/corner");
+    if (!corner.empty()) {
+        eng::Vec2 half = GameSystem::camSize() / 2 - eng::Vec2(0.04f, 0.04f);
+        for (int i = 0; i < 4; ++i) {
+            bool right = i & 1, bottom = i & 2;
+            eng::Object* c = e.CreateObject("Corner", area);
+            c->localPosition = {right ? half.x : -half.x, bottom ? -half.y : half.y, 0};
+            auto* r = c->AddComponent<eng::SpriteRenderer>(corner[0]);
+            r->flipX = right;
+            r->flipY = bottom;
+            r->sortingLayer = "Background";
+            r->sortingOrder = 1;
+        }
     }
 
     eng::Object* marker = e.CreateObject("Pointer Marker");
