@@ -2,6 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Services.h"
+
+#include <cstdio>
 #include "frame/GameEngine.h"
 #include "frame/GameSystem.h"
 #include "frame/GameTime.h"
@@ -148,4 +152,23 @@ TEST(InputCaptureTest, SimulatedInputPassesWhileRealInputIsPaused) {
     cap->SimulateDown({0.5f, 0});
     cap->SimulateDrag({0.6f, 0});  // a drag without a real press is passed on as it is
     EXPECT_EQ(got, (std::vector<std::string>{"down 50", "drag"}));
+}
+
+TEST_F(HubTest, FocusLossSavesAndQuitReportsTheSession) {
+    std::string dir = testing::TempDir() + "/hub-quit";
+    eng::Paths::SetDataDirOverride(dir);
+    std::remove(eng::Analytics::FilePath().c_str());
+    MakeHub(true);
+    e.CreateObject("hub")->AddComponent<GameEngine>();
+    e.Frame(0.25f);
+    eng::LogCapture cap;
+    e.SetFocus(false);
+    EXPECT_EQ(cap.Count("Saving"), 1);
+    e.Quit();
+    std::string text;
+    ASSERT_TRUE(eng::Paths::ReadFile(eng::Analytics::FilePath(), text));
+    auto line = nlohmann::json::parse(text.substr(0, text.find('\n')));
+    EXPECT_EQ(line["event"], "Session Ended");
+    EXPECT_NEAR(line["params"]["time"].get<float>(), 0.25f, 1e-5f);
+    eng::Paths::SetDataDirOverride("");
 }
