@@ -5,9 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Screen.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/render/Renderer.h"
+#include "frame/Display.h"
 #include "platform/SdlPlatform.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
@@ -57,6 +59,14 @@ int RunWindow(eng::Engine& e, const Lyren::Options& o) {
             v.width = img.width();
             v.height = img.height();
             v.linear = renderer.mainTarget().filter == eng::FilterMode::Trilinear;
+            // The stored display setting decides where the picture lands and how it is scaled.
+            v.place = [](int w, int h) {
+                Lyren::DisplayLayout L = Lyren::ComputeDisplayLayout(Lyren::ResolutionManager::setting(), w, h);
+                eng::Presentation p;
+                p.dest = L.dest;
+                p.linear = L.linear;
+                return p;
+            };
             return v;
         },
         [&](float* out, int frames) { mixer.Mix(out, frames); });
@@ -87,6 +97,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Without a window, the screen is the size the window would have had.
+    eng::Screen::width = o.windowW;
+    eng::Screen::height = o.windowH;
     eng::Engine engine;
     Lyren::Scenes::Setup(engine);
     engine.LoadSceneNow(first);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Services.h"
 
 namespace eng {
@@ -90,6 +91,11 @@ void SdlPlatform::PumpEvents() {
     SDL_Window* w = static_cast<SDL_Window*>(window_);
     int ww = 1, wh = 1;
     SDL_GetWindowSize(w, &ww, &wh);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &ow, &oh) == 0 && ow > 0 && oh > 0) {
+        Screen::width = ow;
+        Screen::height = oh;
+    }
     auto toPicture = [&](float x, float y) { return last_.WindowToPicture({x, y}, lastPicW_, lastPicH_); };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {

@@ -7,12 +7,18 @@
 #include "engine/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "frame/Display.h"
 #include "frame/GameEngine.h"
 #include "frame/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
 #include "scenes/SceneNames.h"
@@ -57,6 +63,8 @@ eng::Camera* BuildCamera(eng::Engine& e, eng::Rgba background) {
     auto* cam = o->AddComponent<eng::Camera>();
     cam->orthographicSize = 1.6f;
     cam->backgroundColor = background;
+    o->AddComponent<CameraSizer>()->cam = cam;
+    o->AddComponent<RenderTextureManager>()->cam = cam;
     return cam;
 }
 
@@ -67,6 +75,51 @@ eng::Rgba Hex(const nlohmann::json& j, const char* key, eng::Rgba fallback) {
 }
 
 void StartMusic();
+
+// Where a stand-in's link button leads, through the hub's own scene flow.
+void FollowLink(const std::string& target) {
+    GameSystem* hub = GameSystem::system;
+    if (!hub) return;
+    if (target == kGame) hub->LoadGameScene();
+    else if (target == kTutorial) hub->LoadTutorialScene(false);
+    else hub->PrepareSceneLoad(target);
+}
+
+// The caption and a column of link buttons.
+void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& scene, const std::string& name) {
+    eng::Object* canvasObj = e.CreateObject("Canvas");
+    canvasObj->AddComponent<eng::Canvas>();
+    eng::Object* caption = e.CreateObject("Caption", canvasObj);
+    caption->AddComponent<eng::RectTransform>()->Place({0.5f, 1}, {180, 24}, {0, -24});
+    auto* label = caption->AddComponent<eng::TextLabel>(scene.value("caption", name));
+    label->size = all.value("captionSize", 2);
+    label->alignment = {eng::HAlign::Center, eng::VAlign::Middle};
+
+    const nlohmann::json b = all.value("button", nlohmann::json::object());
+    auto face = LoadFrames(b.value("sprite", "placeholder/button"));
+    auto sprite = face.empty() ? nullptr : std::make_shared<eng::Sprite>(*face[0]);
+    if (sprite) {
+        int border = b.value("border", 3);
+        sprite->border = {border, border, border, border};
+    }
+    float w = b.value("width", 100.f), h = b.value("height", 17.f), gap = b.value("spacing", 5.f);
+    float y = -b.value("top", 70.f);
+    const nlohmann::json labels = all.value("labels", nlohmann::json::object());
+    for (const auto& link : scene.value("links", nlohmann::json::array())) {
+        if (!link.is_string()) continue;
+        std::string target = link.get<std::string>();
+        eng::Object* btn = e.CreateObject("Link " + target, canvasObj);
+        btn->AddComponent<eng::RectTransform>()->Place({0.5f, 1}, {w, h}, {0, y});
+        auto* img = btn->AddComponent<eng::UIImage>(sprite);
+        img->type = eng::UIImage::Type::Sliced;
+        btn->AddComponent<eng::Button>()->onClick.AddListener(btn, [target] { FollowLink(target); });
+        eng::Object* text = e.CreateObject("Label", btn);
+        text->AddComponent<eng::RectTransform>()->Stretch();
+        auto* t = text->AddComponent<eng::TextLabel>(labels.value(target, target));
+        t->alignment = {eng::HAlign::Center, eng::VAlign::Middle};
+        y -= h + gap;
+    }
+}
 
 // A stand-in for a scene whose content doesn't exist yet: its colour, a drifting orb, and in
 // play scenes the scene hub with a pointer capture over the whole view.
@@ -88,6 +141,7 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     drift->view = orb->AddComponent<eng::SpriteRenderer>();
     drift->view->sortingLayer = "Character";
     StartMusic();
+    BuildMenu(e, all, scene, name);
 
     if (!scene.value("play", false)) return;
     eng::Object* hubObj = e.CreateObject("GameEngine");

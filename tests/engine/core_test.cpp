@@ -40,8 +40,8 @@ struct Receiver : Component {
 
 TEST(EngineCore, CallbackOrderInAFrame) {
     SetLogEcho(false);
-    Engine e;
     std::vector<std::string> log;
+    Engine e;
     Object* o = e.CreateObject("a");
     o->AddComponent<Recorder>(&log, "a");
     e.Frame(0.02f);
@@ -55,8 +55,8 @@ TEST(EngineCore, CallbackOrderInAFrame) {
 }
 
 TEST(EngineCore, InactiveObjectsWakeWhenSwitchedOnAndStartBeforeTheirFirstStep) {
+    std::vector<std::string> log;  // outlives the engine, whose objects log as they go
     Engine e;
-    std::vector<std::string> log;
     Object* o = e.CreateObject("b");
     o->SetActive(false);
     o->AddComponent<Recorder>(&log, "b");
@@ -95,8 +95,8 @@ TEST(EngineCore, TimeScaleZeroFreezesTheScaledClockAndThePhysicsSteps) {
 }
 
 TEST(EngineCore, MessagesGoToComponentsAndAncestorsAndMissingReceiversAreLogged) {
-    Engine e;
     std::vector<std::string> log;
+    Engine e;
     Object* root = e.CreateObject("root");
     Object* mid = e.CreateObject("mid", root);
     Object* leaf = e.CreateObject("leaf", mid);
@@ -132,8 +132,8 @@ TEST(EngineCore, EventListenersAreRemovedByOwner) {
 }
 
 TEST(EngineCore, SceneLoadKeepsSurvivorsAndRaisesSceneLoaded) {
-    Engine e;
     std::vector<std::string> log;
+    Engine e;
     e.RegisterScene("one", [&](Engine& en) { en.CreateObject("fromOne")->AddComponent<Recorder>(&log, "one"); });
     e.RegisterScene("two", [&](Engine& en) { en.CreateObject("fromTwo"); });
     Object* hub = e.CreateObject("hub");

@@ -1,0 +1,27 @@
+#include "engine/physics/BoxCollider2D.h"
+
+#include <cmath>
+
+namespace eng {
+
+void BoxCollider2D::BuildShapes(const Affine2& m, ShapeList& out) const {
+    // A box of no width still collides as a sliver of the smallest size Box2D accepts.
+    float hx = std::fmax(std::fabs(size.x), b2_linearSlop) * 0.5f;
+    float hy = std::fmax(std::fabs(size.y), b2_linearSlop) * 0.5f;
+    Vec2 c = offset;
+    Vec2 local[4] = {
+        {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}};
+    b2Vec2 pts[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = m(local[i]);
+        pts[i].Set(p.x, p.y);
+    }
+    float r = edgeRadius > 0 ? edgeRadius * m.MaxScale() : 0;
+    if (!AddConvex(out, pts, 4, r)) WarnOnce("is too small to collide (check its size and scale)");
+}
+
+uint64_t BoxCollider2D::ShapeKey() const {
+    return Mix(Mix(Mix(0x60bu, size.x), size.y), edgeRadius);
+}
+
+}  // namespace eng

@@ -1,0 +1,151 @@
+#include "engine/physics/CompositeCollider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+namespace {
+
+// A sharp four-cornered polygon whose edges run along the axes, as its bounding rectangle.
+bool AsRect(const b2PolygonShape& p, OutlineRect& r) {
+    if (p.m_count != 4) return false;
+    for (int i = 0; i < 4; ++i) {
+        b2Vec2 n = p.m_normals[i];
+        if (std::fabs(n.x) > 1e-5f && std::fabs(n.y) > 1e-5f) return false;
+    }
+    r = {b2_maxFloat, b2_maxFloat, -b2_maxFloat, -b2_maxFloat};
+    for (int i = 0; i < 4; ++i) {
+        r.xMin = std::min(r.xMin, p.m_vertices[i].x);
+        r.yMin = std::min(r.yMin, p.m_vertices[i].y);
+        r.xMax = std::max(r.xMax, p.m_vertices[i].x);
+        r.yMax = std::max(r.yMax, p.m_vertices[i].y);
+    }
+    if (IsRounded(p)) {
+        r.xMin -= p.m_radius, r.yMin -= p.m_radius, r.xMax += p.m_radius, r.yMax += p.m_radius;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CompositeCollider2D::Awake() {
+    if (!object->GetComponent<Rigidbody2D>()) {
+        LogErrorF(
+            "CompositeCollider2D on '{}' needs a Rigidbody2D on its object; a static one "
+            "was added",
+            object->name);
+        object->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    }
+    Collider::Awake();
+}
+
+void CompositeCollider2D::OnEnable() {
+    Collider::OnEnable();
+    physics()->AttachmentsChanged();  // merged colliders look for their composite again
+}
+
+void CompositeCollider2D::OnDisable() {
+    auto sources = sources_;
+    for (Collider* c : sources) {
+        c->composite_ = nullptr;
+        c->resolved_ = c->built_ = false;
+        if (c->rb_) std::erase(c->rb_->colliders_, c);
+        c->rb_ = nullptr;
+        physics()->MarkPending(c);
+    }
+    sources_.clear();
+    physics()->AttachmentsChanged();
+    Collider::OnDisable();
+}
+
+void CompositeCollider2D::AddSource(Collider* c) {
+    sources_.push_back(c);
+    MarkDirty();
+}
+
+void CompositeCollider2D::RemoveSource(Collider* c) {
+    std::erase(sources_, c);
+    MarkDirty();
+}
+
+void CompositeCollider2D::MarkDirty() {
+    version_++;
+    if (physics()) physics()->compositesDirty_ = true;
+}
+
+void CompositeCollider2D::GenerateGeometry() {
+    if (!isActiveAndEnabled()) return;
+    Physics2D& ph = *physics();
+    ph.FlushPending();
+    if (Rigidbody2D* rb = attachedRigidbody(); rb && rb->body()) rb->Sync();
+    for (Collider* c : sources_) c->Sync();
+    MarkDirty();
+    Sync();
+}
+
+void CompositeCollider2D::CreateFixtures(b2Body* b) {
+    std::vector<OutlineRect> rects;
+    kept_.Clear();
+    Vec2 shift = bodyAffine()(offset);
+    b2Vec2 s(shift.x, shift.y);
+    for (Collider* c : sources_) {
+        if (!c->built_ || !c->isActiveAndEnabled()) continue;
+        ShapeList shapes;
+        c->BuildShapes(c->applied_, shapes);
+        for (auto& p : shapes.polygons) {
+            OutlineRect r;
+            if (AsRect(p, r)) {
+                rects.push_back({r.xMin + s.x, r.yMin + s.y, r.xMax + s.x, r.yMax + s.y});
+                continue;
+            }
+            for (int i = 0; i < p.m_count; ++i) p.m_vertices[i] += s;
+            p.m_centroid += s;
+            kept_.polygons.push_back(p);
+        }
+        for (auto& ci : shapes.circles) {
+            ci.m_p += s;
+            kept_.circles.push_back(ci);
+        }
+    }
+    outline_ = BuildOutline(rects, b2_linearSlop);
+    for (const auto& loop : outline_.loops) {
+        std::vector<b2Vec2> v;
+        v.reserve(loop.size());
+        for (Vec2 p : loop) v.emplace_back(p.x, p.y);
+        b2ChainShape chain;
+        chain.CreateLoop(v.data(), int32(v.size()));
+        AddFixture(b, chain);
+    }
+    for (const auto& r : outline_.interior) {
+        b2PolygonShape box;
+        box.SetAsBox((r.xMax - r.xMin) * 0.5f, (r.yMax - r.yMin) * 0.5f,
+                     b2Vec2((r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f), 0);
+        AddFixture(b, box, true);
+    }
+    for (const auto& p : kept_.polygons) AddFixture(b, p);
+    for (const auto& c : kept_.circles) AddFixture(b, c);
+}
+
+void CompositeCollider2D::QueryShapes(ShapeList& out, b2Transform& xf) const {
+    for (const auto& r : outline_.interior) {
+        b2PolygonShape box;
+        box.SetAsBox((r.xMax - r.xMin) * 0.5f, (r.yMax - r.yMin) * 0.5f,
+                     b2Vec2((r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f), 0);
+        out.polygons.push_back(box);
+    }
+    for (const auto& p : kept_.polygons) out.polygons.push_back(p);
+    for (const auto& c : kept_.circles) out.circles.push_back(c);
+    if (b2Body* b = body())
+        xf = b->GetTransform();
+    else
+        xf.SetIdentity();
+}
+
+}  // namespace eng

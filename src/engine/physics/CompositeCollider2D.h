@@ -1,0 +1,47 @@
+// Merges the boxes of the colliders marked `usedByComposite` under its rigid body into
+// outline loops: one shape with no edges where boxes meet, so rays and bodies slide along
+// tile grids without catching on seams. Axis-aligned boxes are merged; other shapes marked
+// for merging are kept as they are.
+//
+// The outline is rebuilt by GenerateGeometry(), and otherwise at the next step or query
+// after one of the merged colliders changed.
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Outline.h"
+
+namespace eng {
+
+class CompositeCollider2D : public Collider {
+  public:
+    void GenerateGeometry();
+    // The outline loops in the rigid body's frame, solid on the left of each.
+    const std::vector<std::vector<Vec2>>& paths() const { return outline_.loops; }
+    size_t sourceCount() const { return sources_.size(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    void BuildShapes(const Affine2& m, ShapeList& out) const override {}
+    uint64_t ShapeKey() const override { return Mix(0xc0u, version_); }
+    void QueryShapes(ShapeList& out, b2Transform& xf) const override;
+    void CreateFixtures(b2Body* body) override;
+    bool IsComposite() const override { return true; }
+
+  private:
+    friend class Collider;
+    void AddSource(Collider* c);
+    void RemoveSource(Collider* c);
+    void MarkDirty();
+
+    std::vector<Collider*> sources_;
+    Outline outline_;
+    ShapeList kept_;  // shapes that could not be merged, in the body's frame
+    uint64_t version_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,196 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CompositeCollider2D.h"
+#include "engine/physics/PlatformEffector2D.h"
+#include "engine/physics/PointEffector2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+Physics2D::Physics2D(Engine& e) : EngineModule(e), world_(b2Vec2(0, -9.81f)) {
+    layerMasks_.fill(0xffffffffu);
+    listener_.physics = this;
+    filter_.physics = this;
+    world_.SetContactListener(&listener_);
+    world_.SetContactFilter(&filter_);
+}
+
+Physics2D::~Physics2D() = default;
+
+Vec2 Physics2D::gravity() const {
+    b2Vec2 g = world_.GetGravity();
+    return {g.x, g.y};
+}
+
+void Physics2D::SetGravity(Vec2 g) {
+    world_.SetGravity(b2Vec2(g.x, g.y));
+}
+
+// ---- layers ----------------------------------------------------------------------------------
+
+namespace {
+bool ValidLayer(int l) {
+    return l >= 0 && l < 32;
+}
+}  // namespace
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        LogErrorF("IgnoreLayerCollision: layers must be 0..31, got {} and {}", a, b);
+        return;
+    }
+    if (ignore) {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
+    } else {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    }
+    filterEpoch_++;  // every fixture is refiltered at the next sync
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
+    return ValidLayer(a) && ValidLayer(b) && !(layerMasks_[a] & (1u << b));
+}
+
+uint32_t Physics2D::GetLayerCollisionMask(int layer) const {
+    return ValidLayer(layer) ? layerMasks_[layer] : 0;
+}
+
+bool Physics2D::FixturesCollide(const b2Fixture& a, const b2Fixture& b) const {
+    if (IsInteriorFixture(a) || IsInteriorFixture(b)) return false;
+    Collider* ca = FixtureCollider(a);
+    Collider* cb = FixtureCollider(b);
+    if (!ca || !cb) return true;
+    int la = ValidLayer(ca->appliedLayer_) ? ca->appliedLayer_ : 0;
+    return (layerMasks_[la] & FixtureLayerBit(b)) != 0;
+}
+
+bool Physics2D::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return physics->FixturesCollide(*a, *b);
+}
+
+// ---- bookkeeping -----------------------------------------------------------------------------
+
+void Physics2D::ListCollider(Collider* c) {
+    if (c->listed_) return;
+    auto& list = c->IsComposite() ? composites_ : colliders_;
+    c->listIndex_ = int(list.size());
+    list.push_back(c);
+    c->listed_ = true;
+}
+
+void Physics2D::UnlistCollider(Collider* c) {
+    if (c->pending_) {
+        std::erase(pending_, c);
+        c->pending_ = false;
+    }
+    if (!c->listed_) return;
+    auto& list = c->IsComposite() ? composites_ : colliders_;
+    Collider* last = list.back();
+    list[size_t(c->listIndex_)] = last;
+    last->listIndex_ = c->listIndex_;
+    list.pop_back();
+    c->listed_ = false;
+    c->listIndex_ = -1;
+}
+
+void Physics2D::MarkPending(Collider* c) {
+    if (c->pending_ || !c->listed_) return;
+    c->pending_ = true;
+    pending_.push_back(c);
+}
+
+void Physics2D::ListBody(Rigidbody2D* rb) {
+    rb->listIndex_ = int(bodies_.size());
+    bodies_.push_back(rb);
+    AttachmentsChanged();
+}
+
+void Physics2D::UnlistBody(Rigidbody2D* rb) {
+    if (rb->listIndex_ < 0) return;
+    Rigidbody2D* last = bodies_.back();
+    bodies_[size_t(rb->listIndex_)] = last;
+    last->listIndex_ = rb->listIndex_;
+    bodies_.pop_back();
+    rb->listIndex_ = -1;
+    AttachmentsChanged();
+}
+
+void Physics2D::ComponentDestroyed(Component* c) {
+    if (auto* col = dynamic_cast<Collider*>(c)) {
+        UnlistCollider(col);
+        if (col->physics_) col->Teardown();
+        tracker_.Forget(col);
+    } else if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) {
+        UnlistBody(rb);
+        rb->DestroyBody();
+    } else if (auto* pe = dynamic_cast<PointEffector2D*>(c)) {
+        std::erase(pointEffectors_, pe);
+    }
+}
+
+// ---- stepping --------------------------------------------------------------------------------
+
+void Physics2D::FlushPending() {
+    // New colliders may sit under bodies that moved since the last step.
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (Collider* c : pending) {
+        c->pending_ = false;
+        if (Rigidbody2D* rb = c->object->GetComponentInParent<Rigidbody2D>(); rb && rb->body_)
+            rb->Sync();
+        c->Sync();
+    }
+    if (compositesDirty_) {
+        compositesDirty_ = false;
+        for (size_t i = 0; i < composites_.size(); ++i) composites_[i]->Sync();
+    }
+}
+
+void Physics2D::SyncTransforms() {
+    for (Collider* c : pending_) c->pending_ = false;
+    pending_.clear();
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->body_) rb->Sync();
+    // Merged colliders first: a change there marks their composite, which follows.
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync();
+    for (size_t i = 0; i < composites_.size(); ++i) composites_[i]->Sync();
+    compositesDirty_ = false;
+}
+
+void Physics2D::Step(float dt) {
+    if (dt <= 0) return;
+    SyncTransforms();
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->body_) rb->PrepareStep(dt);
+    for (size_t i = 0; i < pointEffectors_.size(); ++i) pointEffectors_[i]->Apply(*this);
+    world_.Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->body_) rb->FinishStep();
+    tracker_.Update(*this);
+    tracker_.Deliver();
+}
+
+// ---- one-way platforms -----------------------------------------------------------------------
+
+void Physics2D::Listener::BeginContact(b2Contact* c) {
+    if (PlatformEffector2D::ShouldPass(*c)) {
+        physics->passing_.insert(c);
+        c->SetEnabled(false);
+    }
+}
+
+void Physics2D::Listener::EndContact(b2Contact* c) {
+    if (!physics->passing_.empty()) physics->passing_.erase(c);
+}
+
+void Physics2D::Listener::PreSolve(b2Contact* c, const b2Manifold*) {
+    if (!physics->passing_.empty() && physics->passing_.count(c)) c->SetEnabled(false);
+}
+
+}  // namespace eng

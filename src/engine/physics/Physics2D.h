@@ -1,0 +1,133 @@
+// The 2-D physics module: owns the Box2D world, keeps bodies and colliders in step with their
+// objects, runs the simulation, answers queries and reports contacts.
+//
+// Two rules differ from plain Box2D: a ray that starts inside a collider reports that
+// collider at distance 0, and contacts are reported whatever the body types (kinematic
+// against kinematic or static included). Queries also hit triggers.
+//
+// Object transforms are read at each physics step. Between steps, queries see new and newly
+// enabled colliders at once, but objects moved since the last step only after
+// SyncTransforms() (or with autoSyncTransforms on, at a cost per query).
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/FixtureData.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace eng {
+
+class Collider;
+class CompositeCollider2D;
+class PointEffector2D;
+class Rigidbody2D;
+
+class Physics2D : public EngineModule {
+  public:
+    explicit Physics2D(Engine& e);
+    ~Physics2D() override;
+
+    // Every layer but "Ignore Raycast".
+    static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    uint32_t GetLayerCollisionMask(int layer) const;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    bool autoSyncTransforms = false;
+
+    void Step(float dt) override;
+    // Reads every moved object and changed collider setting into the world now.
+    void SyncTransforms();
+
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
+                         uint32_t layerMask = DefaultRaycastLayers);
+    // Every collider on the ray, nearest first.
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = kInfinity,
+                                         uint32_t layerMask = DefaultRaycastLayers);
+    // When several colliders overlap, the one nearest the camera (lowest z) is returned.
+    Collider* OverlapPoint(Vec2 p, uint32_t layerMask = DefaultRaycastLayers);
+    Collider* OverlapCircle(Vec2 centre, float radius, uint32_t layerMask = DefaultRaycastLayers);
+    Collider* OverlapBox(Vec2 centre, Vec2 size, float angleDegrees,
+                         uint32_t layerMask = DefaultRaycastLayers);
+    std::vector<Collider*> OverlapPointAll(Vec2 p, uint32_t layerMask = DefaultRaycastLayers);
+    std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius,
+                                            uint32_t layerMask = DefaultRaycastLayers);
+    std::vector<Collider*> OverlapBoxAll(Vec2 centre, Vec2 size, float angleDegrees,
+                                         uint32_t layerMask = DefaultRaycastLayers);
+
+    Object* PickAt(Vec2 world) override;
+    void ComponentDestroyed(Component* c) override;
+
+    b2World& world() { return world_; }
+
+  private:
+    friend class Collider;
+    friend class CompositeCollider2D;
+    friend class ContactTracker;
+    friend class PlatformEffector2D;
+    friend class PointEffector2D;
+    friend class Rigidbody2D;
+
+    struct Listener : b2ContactListener {
+        Physics2D* physics = nullptr;
+        void BeginContact(b2Contact* c) override;
+        void EndContact(b2Contact* c) override;
+        void PreSolve(b2Contact* c, const b2Manifold* old) override;
+    };
+    // Box2D's filter has 16 category bits; ours are the 32 layers.
+    struct Filter : b2ContactFilter {
+        Physics2D* physics = nullptr;
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    };
+
+    void Flush() {
+        if (autoSyncTransforms)
+            SyncTransforms();
+        else if (!pending_.empty() || compositesDirty_)
+            FlushPending();
+    }
+    void FlushPending();
+    void ListCollider(Collider* c);
+    void UnlistCollider(Collider* c);
+    void MarkPending(Collider* c);
+    void ListBody(Rigidbody2D* rb);
+    void UnlistBody(Rigidbody2D* rb);
+    void AttachmentsChanged() { attachEpoch_++; }
+    bool FixturesCollide(const b2Fixture& a, const b2Fixture& b) const;
+    uint32_t NextId() { return ++lastId_; }
+
+    // Shape overlap queries: every collider touching `shape` at `xf`, lowest z first.
+    void Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                 std::vector<Collider*>& out, bool firstOnly);
+
+    b2World world_;
+    Listener listener_;
+    Filter filter_;
+    std::array<uint32_t, 32> layerMasks_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider*> colliders_;  // enabled, composites last in `composites_`
+    std::vector<Collider*> composites_;
+    std::vector<Collider*> pending_;
+    std::vector<PointEffector2D*> pointEffectors_;
+    std::unordered_set<b2Contact*> passing_;  // one-way contacts being passed through
+    ContactTracker tracker_;
+    uint32_t attachEpoch_ = 1;
+    uint32_t filterEpoch_ = 1;
+    uint32_t lastId_ = 0;
+    bool compositesDirty_ = false;
+};
+
+}  // namespace eng
