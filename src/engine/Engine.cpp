@@ -262,9 +262,9 @@ void Engine::FlushDestroyed() {
     }
 }
 
-void Engine::DestroyComponentNow(Component* c) {
+// Ends a component's life (callbacks, routines, module hooks) without freeing it yet.
+void Engine::RetireComponent(Component* c) {
     if (c->destroyed_) return;
-    Object* o = c->object;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -278,7 +278,12 @@ void Engine::DestroyComponentNow(Component* c) {
         registryHoles_++;
     }
     std::erase(pendingStart_, c);
-    auto& v = o->components_;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    RetireComponent(c);
+    auto& v = c->object->components_;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->get() == c) {
             v.erase(it);
@@ -286,29 +291,43 @@ void Engine::DestroyComponentNow(Component* c) {
         }
 }
 
+// Two passes over the whole subtree: every OnDestroy runs while every component of it still
+// exists (a hub may unhook from a sibling or a child), then the memory goes.
 void Engine::DestroyNow(Object* o) {
-    // Children first, so that a parent's OnDestroy still finds its own components only.
-    auto kids = o->children_;
-    for (Object* k : kids) DestroyNow(k);
-    for (size_t i = o->components_.size(); i-- > 0;) {
-        if (i >= o->components_.size()) continue;
-        DestroyComponentNow(o->components_[i].get());
+    std::vector<Object*> doomed;
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        doomed.push_back(x);
+        for (Object* k : x->children_) stack.push_back(k);
     }
+    // Children before parents, later components before earlier ones.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        for (size_t i = (*it)->components_.size(); i-- > 0;)
+            if (i < (*it)->components_.size()) RetireComponent((*it)->components_[i].get());
     if (o->parent_) std::erase(o->parent_->children_, o);
     o->parent_ = nullptr;
-    if (pressed_ == o) pressed_ = nullptr;
-    for (EngineModule* m : ModuleRange(moduleOrder_)) m->ObjectDestroyed(o);
-    std::erase(toDestroy_, o);
-    auto it = objectIndex_.find(o);
-    if (it == objectIndex_.end()) return;
-    size_t idx = it->second, last = objects_.size() - 1;
-    std::unique_ptr<Object> doomed = std::move(objects_[idx]);
-    if (idx != last) {
-        objects_[idx] = std::move(objects_[last]);
-        objectIndex_[objects_[idx].get()] = idx;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        Object* x = *it;
+        if (pressed_ == x) pressed_ = nullptr;
+        for (EngineModule* m : ModuleRange(moduleOrder_)) m->ObjectDestroyed(x);
+        std::erase(toDestroy_, x);
     }
-    objects_.pop_back();
-    objectIndex_.erase(o);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        auto found = objectIndex_.find(*it);
+        if (found == objectIndex_.end()) continue;
+        size_t idx = found->second, last = objects_.size() - 1;
+        std::unique_ptr<Object> gone = std::move(objects_[idx]);
+        if (idx != last) {
+            objects_[idx] = std::move(objects_[last]);
+            objectIndex_[objects_[idx].get()] = idx;
+        }
+        objects_.pop_back();
+        objectIndex_.erase(found);
+        // Children are freed before their parent; a parent's child list is dropped unread.
+        gone->children_.clear();
+    }
 }
 
 // ---- scenes ----------------------------------------------------------------------------------

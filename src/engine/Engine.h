@@ -144,6 +144,7 @@ private:
     void FlushDestroyed();
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
+    void RetireComponent(Component* c);
     void RebuildModuleOrder();
     void UnloadScene();
 
