@@ -192,7 +192,7 @@ eng::Object* BuildHub(eng::Engine& e) {
     eng::Object* o = e.CreateObject("GameSystem");
     o->SetActive(false);
     o->AddComponent<GameTime>();
-    auto* switcher = o->AddComponent<SceneSwitcher>();
+    auto* switcher = BuildSceneSwitcher(e, o);
     auto* ads = o->AddComponent<Ads>();
     auto* hub = o->AddComponent<GameSystem>();
     hub->switcher = switcher;
