@@ -8,7 +8,7 @@ namespace Lyren {
 const char* UsageText() {
     return "Usage: lyren [options]\n"
            "  --help                 list the options\n"
-           "  --scene NAME           start in a scene (title, worlds, game, tutorial, editor, settings, about, library)\n"
+           "  --scene NAME           start in a scene (title, worlds, game, tutorial, editor, settings, about, library, practice)\n"
            "  --data-dir DIR         keep saves and settings in DIR (also LYREN_DATA_DIR)\n"
            "  --assets DIR           read content from DIR (also LYREN_ASSETS)\n"
            "  --window WxH           window size in pixels (default 540x960)\n"

@@ -1,6 +1,8 @@
 #include "frame/GameEngine.h"
 
+#include "archer/Archer.h"
 #include "engine/Camera.h"
+#include "engine/physics/Collider.h"
 #include "engine/Object.h"
 #include "frame/GameSystem.h"
 #include "frame/GameTime.h"
@@ -42,6 +44,12 @@ void GameEngine::PrepareForSceneChange() {
 void GameEngine::UnloadObjects() {
     if (stagObject) stagObject->SetActive(false);
     if (cageObject) cageObject->SetActive(false);
+}
+
+bool GameEngine::IsArcher(const eng::Collider* collider) {
+    if (!e || !collider) return false;
+    const eng::Object* archerObj = e->archer ? e->archer->object : e->archerObject;
+    return archerObj && collider->object == archerObj;
 }
 
 eng::Rect2 GameEngine::camRect() {

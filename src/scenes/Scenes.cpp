@@ -21,6 +21,7 @@
 #include "engine/ui/UIImage.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
+#include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
 #include "scenes/StandIns.h"
 #include "tweens/SceneSwitcher.h"
@@ -31,7 +32,8 @@ namespace Lyren::Scenes {
 std::string FromCommandLine(const std::string& n) {
     static const std::pair<const char*, const char*> names[] = {
         {"title", kTitle},       {"worlds", kWorldSelect}, {"game", kGame},         {"editor", kEditor},
-        {"settings", kSettings}, {"about", kAbout},        {"tutorial", kTutorial}, {"library", kScreenLibrary}};
+        {"settings", kSettings}, {"about", kAbout},        {"tutorial", kTutorial}, {"library", kScreenLibrary},
+        {"practice", kPractice}};
     for (auto& [k, v] : names)
         if (n == k || n == v) return v;
     return {};
@@ -219,6 +221,7 @@ void Setup(eng::Engine& e) {
     e.GetModule<eng::Renderer>();
     for (const char* n : {kTitle, kWorldSelect, kGame, kEditor, kSettings, kAbout, kTutorial, kScreenLibrary})
         e.RegisterScene(n, [name = std::string(n)](eng::Engine& en) { BuildStandIn(en, name); });
+    RegisterPractice(e);
 }
 
 }  // namespace Lyren::Scenes

@@ -1,0 +1,176 @@
+// The archer's start, its aiming and its launch; the flight is in ArcherFlight.cpp.
+#include "archer/Archer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "archer/Bow.h"
+#include "archer/CloakStandIn.h"
+#include "archer/Contact.h"
+#include "archer/Listening.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Services.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "frame/GameEngine.h"
+#include "frame/GameSystem.h"
+#include "frame/Helpers.h"
+#include "frame/InputCapture.h"
+#include "generation/TrajectoryMapper.h"
+#include "sheets/BoxAnimator.h"
+#include "sound/SoundHub.h"
+
+namespace Lyren {
+
+float Archer::Clock() const {
+    return engine().time.time;
+}
+eng::Vec2 Archer::Position() const {
+    return object->position();
+}
+void Archer::SetPosition(eng::Vec2 p) {
+    object->SetPosition({p.x, p.y, 0});
+}
+
+bool Archer::InMenu() const {
+    return GameEngine::e && GameEngine::e->isInMenu();
+}
+
+void Archer::Awake() {
+    jumpEvent.RemoveAllListeners();
+    landEvent.RemoveAllListeners();
+}
+
+void Archer::Start() {
+    inputBlockers.clear();
+    body = object->GetComponent<eng::Rigidbody2D>();
+    gravityPull = SimpleAnimation(0, 1, 0.3f, gravity, true, false);
+
+    if (contact) SetPosition(contact->position());
+    if (cloakDye && GameSystem::system)
+        cloakDye->SetNewColour(GameSystem::system->saveData.cloakColour);
+
+    prevContact = contact;
+    anchorPosition = lastSafePos = higherPos = highestAirbornePos = Position();
+    prevPos = Position();
+    higherPosContact = contact;
+
+    eng::Analytics::CustomEvent("World Entered");
+    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, {}, kPlanPoints,
+                                                     Trajectory(), kBounces, nullptr);
+
+    capture_ = GameEngine::e ? GameEngine::e->input : nullptr;
+    if (capture_) {
+        capture_->pointerDown.AddListener(this, [this](eng::Vec2 p) { PointerDown(p); });
+        capture_->pointerDrag.AddListener(this, [this](eng::Vec2 p) { PointerDrag(p); });
+        capture_->pointerUp.AddListener(this, [this](eng::Vec2 p) { PointerUp(p); });
+    } else {
+        eng::LogWarningF("Archer on {} has no pointer capture to listen to", object->name);
+    }
+}
+
+void Archer::OnDestroy() {
+    StopListening(engine(), capture_, this);
+    if (GameSystem::isEditor()) return;
+    eng::Analytics::CustomEvent("World Exited",
+                                {{"time spent", Clock()}, {"jumps", jumps}, {"falls", falls}});
+    eng::LogInfoF("Analytics World Exited: sent (time spent {:.1f}, jumps {}, falls {})", Clock(),
+                  jumps, falls);
+}
+
+void Archer::AddInputBlocker(eng::Object* g) {
+    if (std::find(inputBlockers.begin(), inputBlockers.end(), g) == inputBlockers.end())
+        inputBlockers.push_back(g);
+}
+
+void Archer::RemoveInputBlocker(eng::Object* g) {
+    std::erase(inputBlockers, g);
+}
+
+void Archer::PointerDown(eng::Vec2 position) {
+    if (InMenu()) return;
+    mouseDownPos = position;
+}
+
+void Archer::PointerDrag(eng::Vec2 position) {
+    if (isInFlight || paused() || InMenu()) return;
+    direction = (position - mouseDownPos).Normalized();
+    pull = eng::Vec2::Distance(position, mouseDownPos);
+    normalizedPull = maxPull > 0 ? eng::Clamp01(Helpers::Map(pull, 0, maxPull, 0, 1)) : 1.f;
+    if (bow) bow->Draw(direction, normalizedPull);
+    if (renderer) {
+        eng::Vec2 lean =
+            anchorPosition + direction * (curve.Evaluate(normalizedPull) * maxPull * leanScale);
+        renderer->object->SetPosition({lean.x, lean.y, renderer->object->position().z});
+    }
+    float speed = Helpers::Map(normalizedPull, 0, 1, minSpeed, maxSpeed);
+    trajectory = TrajectoryMapper::ComputeTrajectory(anchorPosition, this, -direction * speed,
+                                                     kPlanPoints, Trajectory(), kBounces, nullptr);
+}
+
+void Archer::PointerUp(eng::Vec2) {
+    if (InMenu() || paused() || pull <= pullMinThreshold) return;
+    if (contact) {
+        contact->TimeOut();
+        contact->BlockEffector();
+    }
+    if (bow) bow->Loose();
+    SetPosition(anchorPosition);
+    if (renderer) renderer->object->localPosition = {0, 0, renderer->object->localPosition.z};
+
+    highestAirbornePos = Position();
+    pull = 0;
+    isInFlight = true;
+    jumpTime = Clock();
+    jumps += 1;
+    // The flight's first step compares its planned motion with the step before; standing still
+    // is no part of the flight, and where the path's first points repeat (a contact passed on the
+    // way out) it would look like a path that has come to rest.
+    prevVelocity = trajectory.initVel;
+
+    if (SoundHub* hub = SoundHub::current; hub && a_bow) {
+        if (const ClipMeta* meta = hub->GetClipMeta(a_bow))
+            hub->PlayClip(a_bow, hub->SFXSource, false, true, false,
+                          normalizedPull * meta->volumeScale());
+    }
+    if (animator && s_jump) animator->Play(s_jump, 0.f, true, true);
+    jumpEvent.Invoke();
+}
+
+void Archer::Update() {
+    if (isInFlight)
+        UpdateFlying();
+    else
+        UpdateStanding();
+}
+
+void Archer::UpdateStanding() {
+    if (renderer) {
+        eng::Vec3& s = renderer->object->localScale;
+        s.x = direction.x <= 0 ? std::fabs(s.x) : -std::fabs(s.x);
+    }
+    if (animator) {
+        if (animator->IsPlayingSheet(s_land) && pull == 0) {
+            // The landing plays out before anything else shows.
+        } else if (pull <= pullMinThreshold) {
+            if (s_idle) animator->Play(s_idle, true);
+        } else if (s_pull && s_pull->FrameCount() > 0 && renderer &&
+                   direction.SqrMagnitude() >= 1e-10f) {
+            // Straight down (a launch straight up) shows the first frame, 20 degrees off up the
+            // last.
+            float cosUp =
+                eng::Clamp(eng::Vec2::Dot(eng::Vec2::up(), direction.Normalized()), -1, 1);
+            float angle = std::acos(cosUp) * eng::kRad2Deg;
+            int n = s_pull->FrameCount();
+            int index = int(eng::Clamp(
+                Helpers::Map(angle - 90.f / float(n), 180, 20, 0, float(n - 1)), 0, float(n - 1)));
+            if (size_t(index) < s_pull->spriteList.size())
+                renderer->sprite = s_pull->spriteList[size_t(index)];
+        }
+    }
+    if (pull != 0 && bow) bow->AngleBow(-direction);
+}
+
+}  // namespace Lyren

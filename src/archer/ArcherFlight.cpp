@@ -1,0 +1,261 @@
+// The flight: the planned path replayed one point per physics step from the launch, the search
+// for a contact along each moved segment, landing, falls, and the moves made by force.
+#include <cmath>
+
+#include "archer/Archer.h"
+#include "archer/Bow.h"
+#include "archer/Contact.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "frame/Display.h"
+#include "frame/GameEngine.h"
+#include "frame/Helpers.h"
+#include "generation/TrajectoryMapper.h"
+#include "sheets/BoxAnimator.h"
+#include "sheets/Sheet.h"
+#include "sound/SoundHub.h"
+#include "world/Screen.h"
+
+namespace Lyren {
+
+// ---- read-only properties --------------------------------------------------------------------
+
+int Archer::trajectoryIndex() const {
+    if (!isInFlight) return 0;
+    float step = engine().time.fixedDeltaTime;
+    // A thousandth of a step of slack: the clock is a sum of frame durations, and rounding must
+    // not make one step replay the point it already showed.
+    return step > 0 ? int((Clock() - jumpTime) / step + 1e-3f) : 0;
+}
+
+eng::Vec2 Archer::trajectoryVelocity() const {
+    return isInFlight ? trajectory.GetVelocity(trajectoryIndex()) : eng::Vec2{};
+}
+
+bool Archer::finishedTrajectory() const {
+    return trajectoryIndex() >= int(trajectory.positions.size());
+}
+
+eng::Vec2 Archer::velocity() const {
+    return Position() - prevPos;
+}
+
+float Archer::airtime() const {
+    return isInFlight ? Clock() - jumpTime : 0;
+}
+
+bool Archer::hasHigherPos() const {
+    return Position().y < higherPos.y;
+}
+
+float Archer::fallingDistance() const {
+    return lastSafePos.y - getTrajectoryTerminalPosition().y;
+}
+
+float Archer::previousFallDistance() const {
+    if (!prevContact || !contact) return 0;
+    return prevContact->position().y - contact->position().y;
+}
+
+eng::Vec2 Archer::getTrajectoryTerminalPosition() const {
+    eng::Vec2 result;
+    const auto& p = trajectory.positions;
+    for (size_t k = p.size(); k-- > 1;)
+        if (Contact* c = TrajectoryMapper::CheckForCollisions(p[k], p[k - 1]))
+            result = c->position();
+    return result;
+}
+
+bool Archer::IsOffScreenUp() const {
+    return Position().y > GameCamera::rect().yMax();
+}
+bool Archer::IsOffScreenDown() const {
+    return Position().y < GameCamera::rect().yMin();
+}
+
+// ---- each physics step -----------------------------------------------------------------------
+
+void Archer::FixedUpdate() {
+    if (isInFlight) {
+        DoAirborne();
+        CheckForCollisions();
+        CheckFinishedAirborne();
+    }
+    prevVelocity = trajectoryVelocity();
+    movedLastFrame = Position() != prevPos;
+    prevPos = Position();
+    framesSinceGround += 1;
+}
+
+void Archer::DoAirborne() {
+    eng::Vec2 v = trajectoryVelocity();
+    if (bow && v != eng::Vec2{}) bow->AngleBow(v.Normalized());
+    if (!finishedTrajectory())
+        SetPosition(trajectory.positions[size_t(trajectoryIndex())] + screenOffset);
+    if (Position().y > highestAirbornePos.y) highestAirbornePos = Position();
+}
+
+void Archer::PlayNudge() {
+    SoundHub* hub = SoundHub::current;
+    if (!hub || !a_nudge) return;
+    const ClipMeta* meta = hub->GetClipMeta(a_nudge);
+    if (!meta) return;
+    float v = meta->volumeScale();
+    float speed = eng::Vec2(prevVelocity).Magnitude();
+    hub->PlayClip(a_nudge, hub->SFXSource, false, true, false,
+                  Helpers::Map(speed, 1, 6, 0.2f * v, v));
+}
+
+void Archer::CheckForCollisions() {
+    // The step that leaves the ground (and the one after a landing) would only find the contact
+    // the archer stands on.
+    if (framesSinceGround < 2) return;
+    collisionPrevPos = prevPos;
+    collisionPos = Position();
+    // Looking a little ahead, so the touch sounds as the archer meets the wall, not after.
+    if (TrajectoryMapper::CheckForWalls(prevPos, prevPos + (Position() - prevPos) * 1.2f))
+        PlayNudge();
+    Contact* c = TrajectoryMapper::CheckForCollisions(collisionPrevPos, collisionPos);
+    // The contact just launched from stays out of reach for its timeout; without this a ring (or
+    // a ledge left downward) would catch the archer again on the first step of its own jump.
+    if (c && c->active() && c->CanHitch(*this)) HitchToContact(c, false);
+}
+
+void Archer::CheckFinishedAirborne() {
+    if (!contact || !isInFlight) return;
+    float d = Helpers::PointToSegment(contact->position(), Position(), prevPos);
+    eng::Vec2 v = trajectoryVelocity();
+    bool stopped = (eng::Vec2(prevVelocity) == v && v.Magnitude() < 0.02f) || finishedTrajectory();
+    bool near = d < 0.04f && contact->CanHitch(*this);
+    if (stopped && !near) HitchToContact(contact, false);
+}
+
+// ---- landing ---------------------------------------------------------------------------------
+
+void Archer::HitchToContact(Contact* c, bool teleport) {
+    if (!c) return;
+    prevContact = contact;
+    contact = c;
+    landEvent.Invoke();
+    TeleportToPoint(teleport ? c->GetTeleportPosition(*this) : c->GetHitchPosition(*this));
+}
+
+void Archer::TeleportToPoint(eng::Vec3 point) {
+    float y = Position().y;
+    if (lastSafePos.y > y + kFallMargin) {
+        falls += 1;
+        float drop = highestAirbornePos.y - y;
+        float intensity = Helpers::Map(drop, 0, Screen::totalH * 0.16f, 0, kShakeIntensity);
+        if (intensity > kShakeThreshold && GameEngine::e && GameEngine::e->gameCam)
+            GameEngine::e->gameCam->Shake(intensity);
+    }
+    object->SetPosition({point.x, point.y, point.z});
+    anchorPosition = lastSafePos = Position();
+    if (Position().y > higherPos.y) {
+        higherPos = Position();
+        higherPosContact = contact;
+    }
+    if (contact) contact->BlockEffector();
+    AnimateLanding();
+    framesSinceGround = 0;
+    screenOffset = {};
+    isInFlight = false;
+    shouldSave = true;
+}
+
+void Archer::AnimateLanding() {
+    if (!animator || !s_land || s_land->FrameCount() == 0) return;
+    int n = s_land->FrameCount();
+    // A hard landing (7 units a second down or faster) plays the whole sheet, a soft one its end.
+    int start =
+        int(eng::Clamp(Helpers::Map(prevVelocity.y, 0, -7, float(n - 1), 0), 0, float(n - 1)));
+    animator->Play(s_land, start, n - 1 - start, 10, false, true);
+    if (s_idle) animator->SetTransition(s_idle, 10, animator->looping);
+}
+
+// ---- each frame in flight --------------------------------------------------------------------
+
+void Archer::UpdateFlying() {
+    if (trajectoryIndex() <= 0) return;
+    eng::Vec2 v = trajectoryVelocity();
+    if (renderer) {
+        eng::Vec3& s = renderer->object->localScale;
+        s.x = v.x >= 0 ? std::fabs(s.x) : -std::fabs(s.x);
+    }
+    if (animator && s_jump && s_jump->FrameCount() > 0) {
+        int n = s_jump->FrameCount();
+        int frame = int(eng::Clamp(Helpers::Map(v.y, 3.5f, -3.5f, 0, float(n)), 0, float(n - 1)));
+        animator->SeekToFrame(frame);
+    }
+}
+
+// ---- re-planning and forced moves ------------------------------------------------------------
+
+void Archer::RecalculateTrajectory() {
+    eng::Vec2 v = trajectory.GetVelocity(trajectoryIndex());
+    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, v, kReplanPoints,
+                                                     Trajectory(), kBounces, nullptr);
+    jumpTime = Clock();
+}
+
+void Archer::HandleScreenShift() {
+    if (!hasOffset) return;
+    prevPos += screenOffset;
+    RecalculateTrajectory();
+    hasOffset = false;
+}
+
+void Archer::ShiftScreen(eng::Vec3 dir) {
+    float len = dir.Magnitude();
+    if (len <= 0) return;
+    eng::Vec3 u = dir / len;
+    eng::Vec2 shift{u.x * screenSize.x, u.y * screenSize.y};
+    eng::Vec3 p = object->position();
+    object->SetPosition({p.x + shift.x, p.y + shift.y, p.z});
+    anchorPosition += shift;
+}
+
+void Archer::ForceJump(eng::Vec2 posA, eng::Vec2 posB, float speed) {
+    float s = speed == 0 ? maxSpeed : maxSpeed * speed;
+    float g = -engine().GetModule<eng::Physics2D>().gravity().y;
+    eng::Vec3 low, high;
+    Helpers::SolveBallisticArc(posA, s, posB, g, low, high);
+    jumpTime = Clock();
+    trajectory = TrajectoryMapper::ComputeTrajectory(posA, this, high, kForcedPoints, trajectory,
+                                                     kForcedBounces, nullptr);
+    PointerUp({});
+}
+
+void Archer::FinishLevel(eng::Vec2 posA, eng::Vec2 posB) {
+    ForceJump(posA, posB, 0);
+    AddInputBlocker(object);
+}
+
+void Archer::DropFromPosition() {
+    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, {}, kPlanPoints,
+                                                     Trajectory(), kBounces, nullptr);
+    isInFlight = true;
+}
+
+void Archer::SetupFirstFragment(bool visited) {
+    std::vector<Contact*> all = engine().FindComponents<Contact>();
+    if (all.empty()) return;
+    Contact* best = visited ? contact : all.front();
+    eng::Vec2 here = Position();
+    auto distance = [&](const Contact* c) {
+        return c ? eng::Vec2::Distance(c->position(), here)
+                 : std::numeric_limits<float>::infinity();
+    };
+    for (Contact* c : all) {
+        if (distance(c) < distance(best) && (!visited || c->reached)) {
+            best = c;
+            anchorPosition = c->position();
+        }
+    }
+    contact = best;
+}
+
+}  // namespace Lyren

@@ -1,0 +1,229 @@
+// The flight: catching contacts along the moved segment, the end of a path, falls and shakes,
+// forced moves and the properties about falls.
+#include "ArcherFixture.h"
+#include "engine/Camera.h"
+#include "engine/audio/AudioSource.h"
+#include "frame/Display.h"
+#include "sound/SoundHub.h"
+
+namespace archer_test {
+namespace {
+
+struct Flight : World {
+    Archer* archer = nullptr;
+    SurfaceContact* ground = nullptr;
+    void Start(Contact* on, Vec2 at = {}) {
+        Hub();
+        archer = MakeArcher(on, at);
+        Frames(3);
+    }
+    // Lets the flight run until it lands or `steps` pass; returns the steps it took.
+    int Fly(int steps = 200) {
+        for (int i = 0; i < steps; ++i) {
+            if (!archer->isInFlight) return i;
+            Frames();
+        }
+        return steps;
+    }
+};
+
+TEST_F(Flight, APathThatMeetsNoContactEndsWhereItsPointsRunOut) {
+    ground = Surface({0, 0}, {Dir::Up});  // no snap: the archer rests exactly where the path ends
+    Start(ground);
+    Jump({-0.5f, -0.5f});
+    Lyren::Trajectory path = archer->trajectory;
+    ASSERT_EQ(path.positions.size(), 149u);
+    int steps = Fly();
+    EXPECT_FALSE(archer->isInFlight);
+    EXPECT_EQ(archer->contact, ground) << "it comes to rest on the contact it left";
+    EXPECT_EQ(Vec2(archer->object->position()), path.positions.back());
+    EXPECT_NEAR(steps, 150, 2);
+    EXPECT_EQ(archer->falls, 1) << "it ended far below where it started";
+}
+
+TEST_F(Flight, TheFirstStepAfterALandingTestsNothing) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    const Vec2 unset{-99, -99};
+    archer->collisionPrevPos = archer->collisionPos = unset;
+    archer->TeleportToPoint(eng::Vec3(0, 0, 0));  // a landing ...
+    Jump({0, -0.5f});                             // ... and a launch on the very next step
+    EXPECT_EQ(archer->collisionPos, unset);
+    Frames();
+    EXPECT_EQ(archer->collisionPos, unset) << "the launch step is still within two of the landing";
+    Frames();
+    EXPECT_NE(archer->collisionPos, unset);
+}
+
+TEST_F(Flight, GrassIsPassedRisingAndCatchesTheArcherFallingInsideIt) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    auto* grass = Surface({0, 0.6f}, {Dir::Up}, true, 0.12f, 0.05f);
+    Start(ground);
+    Jump({0, -0.9f});  // straight up at 4.6 units a second: rises about 1 unit
+    float highest = 0;
+    bool passedRising = false;
+    for (int i = 0; i < 200 && archer->isInFlight; ++i) {
+        Frames();
+        float y = archer->object->position().y;
+        if (y > 0.8f && archer->isInFlight) passedRising = true;
+        highest = std::max(highest, y);
+    }
+    EXPECT_TRUE(passedRising);
+    EXPECT_GT(highest, 0.9f);
+    EXPECT_EQ(archer->contact, grass);
+    EXPECT_FLOAT_EQ(archer->object->position().y, 0.6f);
+}
+
+TEST_F(Flight, TheContactLeftCannotCatchTheArcherDuringItsTimeout) {
+    auto* ring = MakeContact<CircularContact>({0, 0}, 0.2f);
+    Start(ring);
+    Jump({0.5f, 0});  // sideways out of the ring; it is inside the circle for several steps
+    Frames(4);
+    EXPECT_TRUE(archer->isInFlight);
+    EXPECT_NE(Vec2(archer->object->position()), Vec2(0, 0));
+}
+
+TEST_F(Flight, AContactPassedOnTheWayOutDoesNotEndTheFlight) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    Vec2 pull{-0.5f, -0.5f};
+    input->SimulateDown({0, 0});
+    input->SimulateDrag(pull);
+    // A neighbour whose circle holds the path's second point, where the plan repeats a point.
+    Surface(archer->trajectory.positions[1], {Dir::Up}, true, 0.05f);
+    input->SimulateDrag(pull);
+    ASSERT_EQ(archer->trajectory.positions[1], archer->trajectory.positions[2]);
+    input->SimulateUp(pull);
+    Frames(3);
+    EXPECT_TRUE(archer->isInFlight);
+    EXPECT_GT(archer->object->position().y, 0.1f);
+}
+
+TEST_F(Flight, ARingCaughtInFlightHoldsTheArcherAtItsCentre) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    archer->trajectory =
+        Lyren::TrajectoryMapper::ComputeTrajectory({0, 0}, archer, {3, 3}, 150, {}, 8, nullptr);
+    auto* ring =
+        MakeContact<CircularContact>(archer->trajectory.positions[20] + Vec2(0.03f, -0.04f), 0.1f);
+    Jump({-0.6f, -0.6f});
+    Fly();
+    EXPECT_EQ(archer->contact, ring);
+    EXPECT_EQ(Vec2(archer->object->position()), ring->position());
+}
+
+TEST_F(Flight, TouchingAWallOnTheWayIsHeard) {
+    Lyren::SoundHub* sound = Lyren::SoundHub::Create(e);
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Box({0.6f, 0.5f}, {0.2f, 2});
+    Start(ground);
+    archer->a_nudge = sound->Clip("wall_touch");
+    ASSERT_TRUE(archer->a_nudge);
+    Jump({-0.6f, -0.3f});
+    bool heard = false;
+    for (int i = 0; i < 30 && !heard; ++i) {
+        Frames();
+        heard = sound->SFXSource->isPlaying();
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_FALSE(archer->trajectory.colliders.empty())
+        << "the sound only follows the planned bounce";
+}
+
+TEST_F(Flight, LandingMoreThanATenthBelowTheLastRestIsAFall) {
+    ground = Surface({0, 0}, {}, false);
+    Start(ground);
+    for (auto [below, fall] : {std::pair{0.1f, false}, {0.11f, true}}) {
+        archer->lastSafePos = {0, 0};
+        archer->falls = 0;
+        archer->object->SetPosition({0, -below, 0});
+        archer->TeleportToPoint(eng::Vec3(0, -below, 0));
+        EXPECT_EQ(archer->falls, fall ? 1 : 0) << below;
+        EXPECT_EQ(archer->lastSafePos, Vec2(0, -below));
+    }
+}
+
+TEST_F(Flight, ALongDropShakesTheCameraWithItsLength) {
+    ground = Surface({0, 0}, {});
+    eng::Object* camObj = e.CreateObject("Camera");
+    camObj->tag = "MainCamera";
+    camObj->AddComponent<eng::Camera>();
+    auto* cam = camObj->AddComponent<Lyren::GameCamera>();
+    Start(ground);
+    hub->gameCam = cam;
+    for (auto [drop, shakes] : {std::pair{1.28f, false}, {3.2f, true}}) {
+        cam->shakeAnimation.animating = false;
+        archer->lastSafePos = archer->highestAirbornePos = {0, 0};
+        archer->object->SetPosition({0, -drop, 0});
+        archer->TeleportToPoint(eng::Vec3(0, -drop, 0));
+        EXPECT_EQ(cam->shakeAnimation.animating, shakes) << drop;
+        if (shakes) {
+            EXPECT_NEAR(cam->shakeAnimation.targetValue, 5 * 0.01f, 1e-5f);
+        }
+    }
+}
+
+TEST_F(Flight, TheFallPropertiesReadTheContactsAndThePlannedPath) {
+    ground = Surface({0, 3}, {Dir::Up}, true);
+    auto* low = Surface({0, -0.5f}, {Dir::Up}, true);
+    Start(ground, {0, 3});
+    EXPECT_EQ(archer->previousFallDistance(), 0) << "only one contact held so far";
+    // A path re-planned in mid-air, as after a screen change.
+    archer->trajectory =
+        Lyren::TrajectoryMapper::ComputeTrajectory({0, 2.5f}, archer, {}, 150, {}, 8, nullptr);
+    EXPECT_EQ(archer->getTrajectoryTerminalPosition(), Vec2(0, -0.5f));
+    EXPECT_FLOAT_EQ(archer->fallingDistance(), 3.5f);
+    EXPECT_TRUE(archer->fallingFromHeight());
+    archer->HitchToContact(low, true);
+    EXPECT_FLOAT_EQ(archer->previousFallDistance(), 3.5f);
+    EXPECT_TRUE(archer->fellFromHeight());
+}
+
+TEST_F(Flight, AForcedJumpReplacesThePathInFlightWithoutMovingTheArcher) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    Jump({0, -0.5f});
+    Frames(3);
+    Vec2 here = archer->object->position();
+    archer->ForceJump({0.5f, 0.5f}, {1.5f, 0.5f}, 0.8f);
+    EXPECT_TRUE(archer->isInFlight);
+    EXPECT_EQ(archer->trajectory.positions.front(), Vec2(0.5f, 0.5f));
+    EXPECT_NEAR(archer->trajectory.initVel.Magnitude(), 4, 1e-4f);
+    EXPECT_GT(archer->trajectory.initVel.y, archer->trajectory.initVel.x) << "the high arc";
+    EXPECT_EQ(Vec2(archer->object->position()), here);
+    archer->FinishLevel({0.5f, 0.5f}, {1.5f, 0.5f});
+    EXPECT_TRUE(archer->paused());
+}
+
+TEST_F(Flight, TheStartingContactIsTheNearestReachedOne) {
+    auto* far = Surface({2, 0}, {});
+    auto* nearButNew = Surface({0.3f, 0}, {});
+    auto* nearReached = Surface({0.5f, 0}, {});
+    nearReached->reached = true;
+    Start(far, {0, 0});
+    archer->object->SetPosition({0, 0, 0});
+    archer->SetupFirstFragment(true);
+    EXPECT_EQ(archer->contact, nearReached);
+    EXPECT_EQ(archer->anchorPosition, Vec2(0.5f, 0));
+    archer->SetupFirstFragment(false);
+    EXPECT_EQ(archer->contact, nearButNew);
+}
+
+TEST_F(Flight, ScreenShiftsAndTheViewEdges) {
+    ground = Surface({0, 0}, {});
+    eng::Object* camObj = e.CreateObject("Camera");
+    camObj->tag = "MainCamera";
+    camObj->AddComponent<eng::Camera>();
+    Start(ground);
+    archer->ShiftScreen({0, 2, 0});
+    EXPECT_EQ(Vec2(archer->object->position()), Vec2(0, 3.2f));
+    EXPECT_EQ(archer->anchorPosition, Vec2(0, 3.2f));
+    EXPECT_TRUE(archer->IsOffScreenUp());
+    archer->object->SetPosition({0, 1.6f, 0});
+    EXPECT_FALSE(archer->IsOffScreenUp()) << "the top edge itself is on screen";
+    archer->object->SetPosition({0, -1.7f, 0});
+    EXPECT_TRUE(archer->IsOffScreenDown());
+}
+
+}  // namespace
+}  // namespace archer_test
