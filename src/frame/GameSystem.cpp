@@ -88,6 +88,7 @@ void GameSystem::Start() {
 void GameSystem::Update() {
     if (duplicate_) return;
     if (eng::Application::isDesktop && engine().input.GetKeyDown(eng::Key::Escape)) engine().Quit();
+    if (sound) currentMusicSource = sound->currentMusicSource;  // the sound hub flips it on music changes
     if (eng::Camera* c = eng::Camera::main()) {
         eng::Vec3 p = c->object->position();
         object->SetPosition({p.x, p.y, 0});

@@ -24,6 +24,7 @@
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
 #include "scenes/StandIns.h"
+#include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
 #include "world/DataLibrary.h"
 
@@ -130,6 +131,7 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     const nlohmann::json& all = StandInContent();
     nlohmann::json scene = all.value("/scenes"_json_pointer, nlohmann::json::object()).value(name, nlohmann::json::object());
     eng::Camera* cam = BuildCamera(e, Hex(scene, "background", eng::Rgba::black()));
+    e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
 
     eng::Object* orb = e.CreateObject("Orb");
     auto* drift = orb->AddComponent<Drifter>();

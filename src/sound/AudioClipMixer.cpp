@@ -1,6 +1,5 @@
 #include "sound/AudioClipMixer.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -8,8 +7,7 @@
 namespace Lyren {
 
 const ClipMeta* AudioClipMixer::Find(std::string_view clipName) const {
-    auto it = metaByClip.find(clipName);
-    return it == metaByClip.end() ? nullptr : &it->second;
+    return metaByClip.Find(std::string(clipName));
 }
 
 void AudioClipMixer::FromJson(const nlohmann::json& table, const std::string& file) {
@@ -48,9 +46,13 @@ void AudioClipMixer::FromJson(const nlohmann::json& table, const std::string& fi
                                  name);
             }
         }
-        if (metaByClip.count(name))
+        if (metaByClip.ContainsKey(name)) {
+            // Keeps its first place in the order.
             eng::LogWarningF("{}: '{}' is listed twice; the later entry counts", where, name);
-        metaByClip[name] = meta;
+            metaByClip.Set(name, meta);
+        } else {
+            metaByClip.Add(name, meta);
+        }
     }
 }
 

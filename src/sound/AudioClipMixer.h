@@ -2,21 +2,22 @@
 //
 //   { "clips": [ { "clip": "ui_click", "category": "UI", "volume": 0.7, "pitch": [0.95, 1.05] } ] }
 //
-// Entries are keyed by clip name; the table is read once and shared read-only.
+// Entries are keyed by clip name and kept in the file's order; the table is read once and shared
+// read-only.
 #pragma once
 
-#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
+#include "sound/AudioClipMetaDictionary.h"
 #include "sound/ClipMeta.h"
 
 namespace Lyren {
 
 class AudioClipMixer {
   public:
-    std::map<std::string, ClipMeta, std::less<>> metaByClip;
+    AudioClipMetaDictionary metaByClip;
 
     const ClipMeta* Find(std::string_view clipName) const;
 

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioMixer.h"
 #include "sound/SoundHub.h"
+#include "tweens/GlobalAnimator.h"
 
 namespace Lyren {
 
@@ -49,12 +50,20 @@ void AudioMixController::SetBVol(float dB) {
 void AudioMixController::StartFades(float transition, float inFrom) {
     if (transition == 0) transition = defaultTransition;
     bool aIsCurrent = currentMusicSource() == musicSourceA();
-    MixFade& out = aIsCurrent ? aSlider : bSlider;
-    MixFade& in = aIsCurrent ? bSlider : aSlider;
-    double now = engine().realClock();
-    out.Animate(0, 1, transition, &outCurve, now);
-    in.Animate(inFrom, 1, transition, &inCurve, now);
+    SimpleAnimation& out = aIsCurrent ? aSlider : bSlider;
+    SimpleAnimation& in = aIsCurrent ? bSlider : aSlider;
+    out.SetParams(0, 1, transition, outCurve, false, true, 0);
+    in.SetParams(inFrom, 1, transition, inCurve, false, true, 0);
+    Run(aSlider, &AudioMixController::SetAVol);
+    Run(bSlider, &AudioMixController::SetBVol);
     SetCurrentMusicSource(nextMusicSource());
+}
+
+void AudioMixController::Run(SimpleAnimation& slider, void (AudioMixController::*write)(float)) {
+    if (GlobalAnimator::instance)
+        GlobalAnimator::AnimateProperty([this, write](float v) { (this->*write)(v); }, slider);
+    else
+        slider.Animate(true);  // no runner in this scene: Update drives it
 }
 
 void AudioMixController::FadeOutPrevious(float transition) {
@@ -65,9 +74,19 @@ void AudioMixController::CrossFadeSource(float transition) {
 }
 
 void AudioMixController::Update() {
-    double now = engine().realClock();
-    if (aSlider.Update(now)) SetAVol(aSlider.value);
-    if (bSlider.Update(now)) SetBVol(bSlider.value);
+    DriveUnattended(aSlider, &AudioMixController::SetAVol);
+    DriveUnattended(bSlider, &AudioMixController::SetBVol);
+}
+
+void AudioMixController::DriveUnattended(SimpleAnimation& slider,
+                                         void (AudioMixController::*write)(float)) {
+    // This controller outlives scenes, and with them their tween runners: a fade whose runner
+    // went away (or that never had one) is finished here, so the old track doesn't go on
+    // sounding at whatever level it had reached.
+    if (!slider.animating) return;
+    if (GlobalAnimator::instance && GlobalAnimator::instance->IsRegistered(slider)) return;
+    slider.Update();
+    (this->*write)(slider.value);
 }
 
 void AudioMixController::LoadFades(const nlohmann::json& fades, const std::string& file) {

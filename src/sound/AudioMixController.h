@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/audio/AudioMixer.h"
-#include "sound/MixFade.h"
+#include "tweens/SimpleAnimation.h"
 
 namespace eng {
 class AudioSource;
@@ -23,7 +23,9 @@ class AudioMixController : public eng::Component {
     eng::AudioMixer* mixer = nullptr;  // the engine's mixer when left empty
     SoundHub* hub = nullptr;           // whose music sources are switched
     float aVol_ = 0, bVol_ = 0;
-    MixFade aSlider, bSlider;
+    // On the real-time clock, so a music change fades while the game stands still.
+    SimpleAnimation aSlider{0, 1, 1, SimpleAnimation::Curve::Linear, false, true};
+    SimpleAnimation bSlider{0, 1, 1, SimpleAnimation::Curve::Linear, false, true};
     // dB over the fade's normalised time; until the authored ones load, a change cuts.
     eng::Curve inCurve = eng::Curve::Constant(0);
     eng::Curve outCurve = eng::Curve::Constant(eng::AudioMixer::kSilentDb);
@@ -54,6 +56,8 @@ class AudioMixController : public eng::Component {
 
   private:
     void StartFades(float transition, float inFrom);
+    void Run(SimpleAnimation& slider, void (AudioMixController::*write)(float));
+    void DriveUnattended(SimpleAnimation& slider, void (AudioMixController::*write)(float));
 };
 
 }  // namespace Lyren

@@ -1,5 +1,6 @@
-// A sound hub built as the game builds it, with every mixer level at unity and a few clips
-// of constant value whose level in the mix tells exactly what is sounding.
+// A sound hub built as the game builds it, in a scene with its tween runner, with every mixer
+// level at unity and a few clips of constant value whose level in the mix tells exactly what is
+// sounding.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "sound/AudioClipMixer.h"
 #include "sound/AudioMixController.h"
 #include "sound/SoundHub.h"
+#include "tweens/GlobalAnimator.h"
 
 namespace Lyren::test {
 
@@ -27,6 +29,7 @@ struct SoundTest : ::testing::Test {
     eng::Engine e;
     eng::AudioMixer& mixer = e.GetModule<eng::AudioMixer>();
     SoundHub* hub = SoundHub::Create(e);
+    GlobalAnimator* runner = e.CreateObject("Tweens")->AddComponent<GlobalAnimator>();
     std::shared_ptr<AudioClipMixer> table = std::make_shared<AudioClipMixer>();
     std::vector<float> out;
 
@@ -36,7 +39,7 @@ struct SoundTest : ::testing::Test {
         hub->clipMixer = table;
     }
     void Add(const eng::ClipPtr& clip, ClipMeta::ClipCategory cat, float volume) {
-        table->metaByClip[clip->name] = ClipMeta(volume, cat);
+        EXPECT_TRUE(table->metaByClip.Add(clip->name, ClipMeta(volume, cat)));
     }
     // Mixes `frames` frames and answers the left channel of the last one.
     float Mix(int frames = 882) {

@@ -63,6 +63,42 @@ TEST_F(MusicTest, AChangeFadesTheOldTrackOutAndStartsTheNewOneOnTheOtherSource) 
     EXPECT_LE(Param("MusicBVol"), AudioMixer::kSilentDb);
 }
 
+// The hub outlives scenes and their tween runners: a fade whose runner goes away, or that starts
+// in a scene without one, still follows its curves to the end.
+TEST_F(MusicTest, FadesRunThroughTheScenesRunnerAndGoOnWithoutIt) {
+    AudioMixController& mix = *hub->mixController;
+    auto fades = [&](const char* outParam, const char* inParam, float transition, int frames,
+                     auto during) {
+        const double t0 = e.realClock();
+        for (int i = 0; i < frames; ++i) {
+            during(i);
+            Step();
+            double t = std::min((e.realClock() - t0) / transition, 1.0);
+            EXPECT_NEAR(Param(outParam), mix.outCurve.Evaluate(float(t)), 1e-4) << "t " << t;
+            EXPECT_FLOAT_EQ(Param(inParam), 1) << "t " << t;
+        }
+    };
+    hub->PlayMusic(oldTrack, true, 1);
+    EXPECT_TRUE(runner->IsRegistered(mix.aSlider));
+    EXPECT_TRUE(runner->IsRegistered(mix.bSlider));
+    fades("MusicAVol", "MusicBVol", 1, 60, [](int) {});
+    EXPECT_FALSE(runner->IsRegistered(mix.aSlider)) << "finished fades leave the runner";
+    EXPECT_FALSE(runner->IsRegistered(mix.bSlider));
+
+    hub->PlayMusic(newTrack, true, 1);
+    fades("MusicBVol", "MusicAVol", 1, 60, [&](int i) {
+        if (i == 10) e.Destroy(runner->object);
+    });
+    ASSERT_EQ(GlobalAnimator::instance, nullptr);
+    EXPECT_LE(Param("MusicBVol"), AudioMixer::kSilentDb);
+    EXPECT_NEAR(Mix(), Level(0.2f, 1) + Level(0.1f, Param("MusicBVol")), 1e-5);
+
+    hub->PlayMusic(oldTrack, true, 0.5f);
+    fades("MusicAVol", "MusicBVol", 0.5f, 30, [](int) {});
+    EXPECT_LE(Param("MusicAVol"), AudioMixer::kSilentDb);
+    EXPECT_EQ(hub->musicSourceB->clip, oldTrack);
+}
+
 TEST_F(MusicTest, TransitionZeroWaitsOneRealSecondWhileTimeIsFrozen) {
     e.time.timeScale = 0;
     hub->PlayMusic(newTrack, true, 0);

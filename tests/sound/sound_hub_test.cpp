@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "SoundFixture.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioLibrary.h"
@@ -88,12 +90,36 @@ TEST_F(SoundTest, ClipsAreFoundByNameAndMissingOnesLogged) {
 
 TEST_F(SoundTest, OneShotsTakeAPitchFromTheTableRange) {
     auto blip = Constant("blip", 0.2f, 1);
-    table->metaByClip["blip"] = ClipMeta(1, Cat::UI);
-    table->metaByClip["blip"].pitchMin = 0.5f;
-    table->metaByClip["blip"].pitchMax = 0.5f;
+    ClipMeta meta(1, Cat::UI);
+    meta.pitchMin = meta.pitchMax = 0.5f;
+    table->metaByClip.Add("blip", meta);
     hub->PlayClip(blip);
     Mix(44100);
     EXPECT_TRUE(hub->UISource->isPlaying()) << "at half speed a one-second clip lasts two";
     Mix(44100);
     EXPECT_FALSE(hub->UISource->isPlaying());
+}
+
+TEST(AudioClipMixer, TableKeepsTheFileOrderAndLeavesBadEntriesOut) {
+    auto file = nlohmann::json::parse(R"({"clips": [
+        {"clip": "thud", "category": "SFX", "volume": 0.5},
+        {"clip": "click", "category": "UI", "volume": 1.5},
+        {"category": "UI"},
+        {"clip": "hum", "category": "Noise"},
+        {"clip": "blip", "pitch": [0, 2]},
+        {"clip": "thud", "category": "Sting", "volume": 0.25}
+    ]})");
+    AudioClipMixer table;
+    eng::LogCapture log;
+    table.FromJson(file, "clips.json");
+    ASSERT_EQ(table.metaByClip.o_keys, (std::vector<std::string>{"thud", "click", "blip"}));
+    const ClipMeta* thud = table.Find("thud");
+    ASSERT_TRUE(thud);
+    EXPECT_EQ(thud->category, Cat::Sting) << "the later entry counts, in the first one's place";
+    EXPECT_FLOAT_EQ(thud->volumeScale(), 0.25f);
+    EXPECT_FLOAT_EQ(table.Find("click")->volumeScale(), 1);
+    EXPECT_FLOAT_EQ(table.Find("blip")->pitchMin, 1) << "a bad pitch range is not used";
+    EXPECT_FALSE(table.Find("hum"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 5);
+    EXPECT_EQ(table.metaByClip.IndexOf("hum"), -1);
 }
