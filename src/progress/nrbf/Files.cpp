@@ -1,0 +1,103 @@
+#include "progress/nrbf/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace Lyren::Nrbf {
+namespace {
+
+std::string Reason() {
+    return std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    std::string tmpl = path + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return Status::Fail("cannot create a temporary file for " + path + ": " + Reason());
+    std::string tmp(name.data());
+    // mkstemp makes the file private; keep the old file's permissions, or the usual ones.
+    struct stat old {};
+    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    std::string why = ok ? std::string() : Reason();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = Reason();
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = Reason();
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return Status::Fail("cannot write " + path + ": " + why);
+    }
+    // Make the rename itself durable.
+    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Status::Ok();
+}
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return Result<std::string>::Fail("cannot open " + path + ": " + Reason());
+    std::string out;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string why = Reason();
+            ::close(fd);
+            return Result<std::string>::Fail("cannot read " + path + ": " + why);
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return Result<std::string>::Ok(std::move(out));
+}
+
+Result<Value> LoadValue(const std::string& path, const ReadOptions& options) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Result<Value>::Fail(bytes.error());
+    auto value = Reader(options).Read(bytes.value());
+    if (!value) return Result<Value>::Fail(path + " is damaged: " + value.error());
+    return value;
+}
+
+Status SaveValue(const std::string& path, const Value& root, const WriteOptions& options) {
+    auto bytes = Writer(options).Write(root);
+    if (!bytes) return Status::Fail(path + ": " + bytes.error());
+    return WriteFileAtomically(path, bytes.value());
+}
+
+}  // namespace Lyren::Nrbf

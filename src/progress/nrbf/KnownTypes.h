@@ -1,0 +1,36 @@
+// The fixed list of classes a reader accepts. Files written by another program carry other library
+// names and spell generic arguments with their own assembly qualifiers, so classes are matched by
+// their type name with every assembly qualifier removed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "progress/nrbf/Value.h"
+
+namespace Lyren::Nrbf {
+
+// "System.Collections.Generic.List`1[[Lyren.Screen, Lyren, Version=1.0.0.0, ...]]" becomes
+// "System.Collections.Generic.List`1[[Lyren.Screen]]"; a top-level qualifier goes too.
+std::string CanonicalTypeName(std::string_view typeName);
+
+class KnownTypes {
+  public:
+    // Accept the class; its member types come from the file's records.
+    void Add(std::string_view typeName);
+    // Accept the class and supply member types for records that leave them out
+    // (ClassWithMembers, SystemClassWithMembers).
+    void Add(std::string_view typeName, std::vector<Member> members);
+
+    bool Contains(std::string_view typeName) const;
+    // Null when the class is unknown or was added without members.
+    const std::vector<Member>* MembersOf(std::string_view typeName) const;
+
+  private:
+    std::unordered_map<std::string, std::optional<std::vector<Member>>> types_;
+};
+
+}  // namespace Lyren::Nrbf
