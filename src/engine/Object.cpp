@@ -132,8 +132,9 @@ void Object::RefreshActive(bool parentActive) {
         }
         engine_->StopRoutinesOfObject(this);
     }
-    auto kids = children_;
-    for (Object* ch : kids) ch->RefreshActive(activeInHierarchy_);
+    // By index: a callback may add children (they join with the right state already); no copy,
+    // so switching pooled objects on and off doesn't allocate.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
 }
 
 void Object::Attach(std::unique_ptr<Component> c) {
