@@ -31,6 +31,10 @@ struct ModuleRange {
 Engine::Engine() { gCurrent = this; }
 
 Engine::~Engine() {
+    // The scene goes first and the objects that survive loads last, as at any scene change, so a
+    // scene hub saving on its way out still finds the application hub.
+    for (Object* r : Roots())
+        if (!r->persistent_) DestroyNow(r);
     for (Object* r : Roots()) DestroyNow(r);
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();

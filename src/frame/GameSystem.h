@@ -95,6 +95,7 @@ public:
     // Saved progress (the file itself is the progress subsystem's).
     static void Save();
     static void Load();
+    static void SaveLoad(bool save);
     static std::string GetSavePath();
 
     void Awake() override;

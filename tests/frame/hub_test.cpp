@@ -6,6 +6,7 @@
 #include "engine/Services.h"
 
 #include <cstdio>
+#include <filesystem>
 #include "frame/GameEngine.h"
 #include "frame/GameSystem.h"
 #include "frame/GameTime.h"
@@ -25,12 +26,20 @@ struct HubTest : ::testing::Test {
 
     void SetUp() override {
         eng::SetLogEcho(false);
+        // Hubs really read and write the save: each test gets a fresh data folder of its own.
+        dataDir = testing::TempDir() + "/hub-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dataDir);
+        eng::Paths::SetDataDirOverride(dataDir);
         for (const char* n : {"Title", "WorldSelect", "Game", "Editor", "Settings", "About", "Tutorial"})
             e.RegisterScene(n, [](eng::Engine&) {});
         e.sceneLoaded.AddListener(this, [this](const std::string& n) { loads.push_back(n); });
         e.CreateObject("time")->AddComponent<GameTime>();
     }
-    void TearDown() override { GameTime::ClearTimeEffectors(); }
+    void TearDown() override {
+        GameTime::ClearTimeEffectors();
+        eng::Paths::SetDataDirOverride("");
+    }
+    std::string dataDir;
 
     // The hub wakes when its object is switched on, so the save can be prepared first.
     void MakeHub(bool playedTutorial) {
@@ -155,8 +164,6 @@ TEST(InputCaptureTest, SimulatedInputPassesWhileRealInputIsPaused) {
 }
 
 TEST_F(HubTest, FocusLossSavesAndQuitReportsTheSession) {
-    std::string dir = testing::TempDir() + "/hub-quit";
-    eng::Paths::SetDataDirOverride(dir);
     std::remove(eng::Analytics::FilePath().c_str());
     MakeHub(true);
     e.CreateObject("hub")->AddComponent<GameEngine>();
@@ -170,5 +177,4 @@ TEST_F(HubTest, FocusLossSavesAndQuitReportsTheSession) {
     auto line = nlohmann::json::parse(text.substr(0, text.find('\n')));
     EXPECT_EQ(line["event"], "Session Ended");
     EXPECT_NEAR(line["params"]["time"].get<float>(), 0.25f, 1e-5f);
-    eng::Paths::SetDataDirOverride("");
 }

@@ -1,0 +1,49 @@
+#include "progress/SaveFile.h"
+
+#include "progress/SaveCodec.h"
+#include "progress/nrbf/Files.h"
+
+namespace Lyren::SaveFile {
+namespace {
+
+// One per thread, so its reader keeps warm tables between loads.
+const SaveCodec& Codec() {
+    thread_local const SaveCodec codec;
+    return codec;
+}
+
+template <class T>
+Nrbf::Status WriteRecord(const std::string& path, const T& record) {
+    auto bytes = Codec().Encode(record);
+    if (!bytes) return Nrbf::Status::Fail("cannot save " + path + ": " + bytes.error());
+    return Nrbf::WriteFileAtomically(path, bytes.value());
+}
+
+template <class T, class Decode>
+Nrbf::Result<T> ReadRecord(const std::string& path, Decode decode) {
+    auto bytes = Nrbf::ReadWholeFile(path);
+    if (!bytes) return Nrbf::Result<T>::Fail(bytes.error());
+    auto record = decode(bytes.value());
+    if (!record) return Nrbf::Result<T>::Fail("cannot load " + path + ": " + record.error());
+    return record;
+}
+
+}  // namespace
+
+Nrbf::Status Write(const std::string& path, const SaveData& save) {
+    return WriteRecord(path, save);
+}
+
+Nrbf::Result<SaveData> Read(const std::string& path) {
+    return ReadRecord<SaveData>(path, [](const std::string& b) { return Codec().DecodeSave(b); });
+}
+
+Nrbf::Status WriteScreen(const std::string& path, const Screen& screen) {
+    return WriteRecord(path, screen);
+}
+
+Nrbf::Result<Screen> ReadScreen(const std::string& path) {
+    return ReadRecord<Screen>(path, [](const std::string& b) { return Codec().DecodeScreen(b); });
+}
+
+}  // namespace Lyren::SaveFile

@@ -1,0 +1,24 @@
+// The save file and screen files on disk. Writing goes to a temporary file in the same folder,
+// flushed to disk and renamed over the old one, so a crash or power cut mid-save leaves the old
+// progress or the new, never a torn file. Failures come back as one line naming the file.
+#pragma once
+
+#include <string>
+
+#include "progress/SaveData.h"
+#include "progress/nrbf/Result.h"
+#include "world/Screen.h"
+
+namespace Lyren::SaveFile {
+
+// Under the data directory.
+inline constexpr const char* kFolder = "/Save/";
+inline constexpr const char* kFileName = "SaveData.dat";
+
+Nrbf::Status Write(const std::string& path, const SaveData& save);
+Nrbf::Result<SaveData> Read(const std::string& path);
+
+Nrbf::Status WriteScreen(const std::string& path, const Screen& screen);
+Nrbf::Result<Screen> ReadScreen(const std::string& path);
+
+}  // namespace Lyren::SaveFile

@@ -1,0 +1,217 @@
+// The hub's saving and loading: the log lines, the first start, and damaged, foreign and hostile
+// files, each of which is one logged error that leaves the progress in memory as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "frame/GameSystem.h"
+#include "progress/SaveCodec.h"
+#include "progress/SaveCodecSchema.h"
+#include "progress/SaveFile.h"
+#include "progress/nrbf/Writer.h"
+#include "progress/nrbf_test_util.h"
+
+using namespace Lyren;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLib = "Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+SaveData Progress() {
+    SaveData d;
+    d.world = World("Tower");
+    d.world.id = "w1";
+    d.world.screens.resize(3);
+    d.world.screens[1].blocks[4].kind = Block::filled;
+    d.jumps = 21;
+    d.posX = -0.4f;
+    d.allWorldData["w1"].deer.push_back({});
+    d.inventory.inventory["trinket"] = {2, 3};
+    d.playedTutorial = true;
+    return d;
+}
+
+std::string Encoded(const SaveData& d) {
+    return SaveCodec().Encode(d).value();
+}
+
+struct SaveFileHub : ::testing::Test {
+    eng::Engine e;
+    GameSystem* hub = nullptr;
+    std::string dir;
+
+    void SetUp() override {
+        eng::SetLogEcho(false);
+        dir = testing::TempDir() + "/save-hub-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        eng::Paths::SetDataDirOverride(dir);
+    }
+    void TearDown() override { eng::Paths::SetDataDirOverride(""); }
+
+    // The hub loads and saves as it wakes.
+    void MakeHub() {
+        eng::Object* o = e.CreateObject("GameSystem");
+        o->SetActive(false);
+        hub = o->AddComponent<GameSystem>();
+        hub->saveData.playedTutorial = true;
+        o->SetActive(true);
+    }
+    std::string SavePath() const { return dir + "/Save/SaveData.dat"; }
+    void WriteFile(const std::string& bytes) const {
+        std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+TEST_F(SaveFileHub, AFirstStartKeepsTheFreshRecordAndSavesIt) {
+    eng::LogCapture cap;
+    MakeHub();
+    EXPECT_EQ(GameSystem::GetSavePath(), dir + "/Save/");
+    EXPECT_EQ(cap.Count("Loading"), 1);
+    EXPECT_EQ(cap.Count("Saving"), 1);
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 0);
+    auto onDisk = SaveFile::Read(SavePath());
+    ASSERT_TRUE(onDisk.ok()) << onDisk.error();
+    EXPECT_TRUE(onDisk.value().playedTutorial);
+    // Only the file itself is left in the folder: the temporary one was renamed over it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/Save"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFileHub, ProgressSavedByOneHubIsLoadedByTheNext) {
+    MakeHub();
+    hub->saveData = Progress();
+    GameSystem::Save();
+    hub->saveData = SaveData();
+    eng::LogCapture cap;
+    GameSystem::Load();
+    EXPECT_EQ(cap.Count("Loading"), 1);
+    EXPECT_EQ(Encoded(hub->saveData), Encoded(Progress()));
+    // The world being played still points into the record that was replaced in place.
+    EXPECT_EQ(GameSystem::currentWorld, &hub->saveData.world);
+}
+
+// Files that must not load: each is reported on one line and the record stays.
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    const char* message;  // part of the logged line
+};
+
+std::string Mutated(void (*change)(Nrbf::Object& root)) {
+    Nrbf::Value tree = SaveCodec::ToValue(Progress());
+    change(*tree.AsObject());
+    return Nrbf::Writer().Write(tree).value();
+}
+
+std::vector<BadFile> BadFiles() {
+    using nrbf_test::Bytes;
+    std::vector<BadFile> cases;
+    std::string good = Encoded(Progress());
+    cases.push_back({"empty", "", "empty"});
+    cases.push_back({"not the format", "SaveData.dat is a text file\n", "stream header"});
+    for (size_t cut : {size_t(1), size_t(17), good.size() / 3, good.size() / 2, good.size() - 1})
+        cases.push_back({"truncated", good.substr(0, cut), "ends early"});
+    cases.push_back({"a screen file", SaveCodec().Encode(Screen()).value(),
+                     "Lyren.Screen where SaveData was expected"});
+
+    Bytes longArray;
+    longArray.Header().U8(15).I32(1).I32(0x7FFFFFFF).U8(8).I32(1).End();
+    cases.push_back({"array longer than the file", longArray.s, "runs past the end"});
+    Bytes longString;
+    longString.Header().U8(6).I32(1).Raw("\xff\xff\xff\xff\x07").Raw("abc").End();
+    cases.push_back({"string longer than the file", longString.s, "runs past the end"});
+
+    // SaveData 1 -> World 3 -> SaveData 1.
+    Bytes cycle;
+    cycle.Header().U8(12).I32(2).Str(kLib);
+    cycle.U8(5).I32(1).Str("SaveData").I32(1).Str("world").U8(4).Str("Lyren.World").I32(2).I32(2);
+    cycle.U8(9).I32(3);
+    cycle.U8(5).I32(3).Str("Lyren.World").I32(1).Str("author").U8(2).I32(2).U8(9).I32(1).End();
+    cases.push_back({"reference cycle", cycle.s, "cycle"});
+
+    Bytes twice;
+    twice.Header().U8(12).I32(2).Str(kLib);
+    twice.U8(5).I32(1).Str("SaveData").I32(1).Str("world").U8(4).Str("Lyren.World").I32(2).I32(2);
+    twice.U8(9).I32(3);
+    twice.U8(5).I32(3).Str("Lyren.World").I32(1).Str("name").U8(1).I32(2);
+    twice.U8(6).I32(1).Str("again").End();
+    cases.push_back({"id used twice", twice.s, "used twice"});
+
+    Bytes unknownRecord;
+    unknownRecord.Header().U8(0x42).End();
+    cases.push_back({"unknown record type", unknownRecord.s, "unknown record type"});
+
+    Bytes unknownClass;
+    unknownClass.Header().U8(12).I32(2).Str("System, Version=4.0.0.0");
+    unknownClass.U8(5).I32(1).Str("System.Diagnostics.Process").I32(0).I32(2).End();
+    cases.push_back({"unknown class", unknownClass.s, "unknown type"});
+
+    // A hundred SaveData records, each holding the next as its world.
+    Bytes deep;
+    deep.Header().U8(12).I32(2).Str(kLib);
+    deep.U8(5).I32(1).Str("SaveData").I32(1).Str("world").U8(2).I32(2).U8(9).I32(2);
+    for (int id = 2; id <= 100; ++id) deep.U8(1).I32(id).I32(1).U8(9).I32(id + 1);
+    deep.U8(1).I32(101).I32(1).U8(10).End();
+    cases.push_back({"nested a hundred deep", deep.s, "deeper"});
+
+    cases.push_back({"an inventory where the world belongs", Mutated([](Nrbf::Object& root) {
+                         root.Find("world")->data = root.Find("inventory")->data;
+                     }),
+                     "InventoryData where Lyren.World was expected"});
+    cases.push_back({"creatures where the screens belong", Mutated([](Nrbf::Object& root) {
+                         auto* world = root.Find("world")->AsObject();
+                         auto* worlds = root.Find("allWorldData")->AsObject();
+                         auto* pairs = worlds->Find("KeyValuePairs")->AsArray();
+                         auto* deer = pairs->items[0].AsObject()->Find("value")->AsObject();
+                         world->Find("screens")->data = deer->Find("deer")->data;
+                     }),
+                     "where System.Collections.Generic.List`1[[Lyren.Screen]] was expected"});
+    cases.push_back({"a string where a count belongs", Mutated([](Nrbf::Object& root) {
+                         auto cls = std::make_shared<Nrbf::ClassInfo>(*root.cls);
+                         cls->members[7].type = Nrbf::MemberType::String();
+                         root.cls = cls;
+                         root.values[7] = std::string("many");
+                     }),
+                     "SaveData.jumps is not Int32"});
+    return cases;
+}
+
+TEST_F(SaveFileHub, BadFilesAreLoggedOnceAndLeaveTheRecord) {
+    MakeHub();
+    for (const BadFile& c : BadFiles()) {
+        hub->saveData = Progress();
+        WriteFile(c.bytes);
+        eng::LogCapture cap;
+        GameSystem::Load();
+        ASSERT_EQ(cap.Count(eng::LogLevel::Error), 1) << c.name;
+        std::string line;
+        for (auto& l : cap.lines)
+            if (l.level == eng::LogLevel::Error) line = l.text;
+        EXPECT_NE(line.find(c.message), std::string::npos) << c.name << ": " << line;
+        EXPECT_NE(line.find("SaveData.dat"), std::string::npos) << c.name << ": " << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << c.name;
+        EXPECT_EQ(Encoded(hub->saveData), Encoded(Progress())) << c.name;
+    }
+    // The next save replaces the bad file.
+    GameSystem::Save();
+    EXPECT_TRUE(SaveFile::Read(SavePath()).ok());
+}
+
+TEST_F(SaveFileHub, AFolderInPlaceOfTheFileIsLoggedOnBothWays) {
+    MakeHub();
+    hub->saveData = Progress();
+    fs::remove(SavePath());
+    fs::create_directories(SavePath() + "/inside");
+    eng::LogCapture cap;
+    GameSystem::Load();
+    GameSystem::Save();
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 2);
+    EXPECT_EQ(Encoded(hub->saveData), Encoded(Progress()));
+}
+
+}  // namespace
