@@ -110,6 +110,13 @@ void ScreenWriter::LoadScreen(const Screen& s) {
 }
 
 void ScreenWriter::StartLoadingTiles() {
+    // Room in the map for the screen, its margins and padding is made now rather than in the
+    // frames that write them.
+    if (map) {
+        const eng::Vec3i o = mapOrigin();
+        map->Reserve(
+            {o + eng::Vec3i(-1, -Screen::h, 0), o + eng::Vec3i(Screen::w, 2 * Screen::h, 0)});
+    }
     loadIndex = 0;
     loading = true;
     finished = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -126,6 +127,39 @@ TEST(TilemapCells, ChangingACellRefreshesItsEightNeighbours) {
     EXPECT_EQ(NameAt(*s.map, {0, 0}), "below");
     EXPECT_FALSE(s.map->HasTile({1, 1}));
     EXPECT_EQ(s.map->GetTile<RuleTile>({0, -1}), &t);
+}
+
+// Cells are stored in blocks of 16 × 16; order and neighbours must not see the seams.
+TEST(TilemapCells, OrderAndNeighboursHoldAcrossStorageBlocks) {
+    Tile t;
+    MapScene s;
+    std::vector<Vec3i> placed = {{0, 0},   {-1, 0}, {15, 15},  {16, 15}, {-17, 15},
+                                 {3, -16}, {40, 2}, {2, 2, 1}, {-1, -1}, {16, 16}};
+    for (Vec3i c : placed) s.map->SetTile(c, &t);
+    s.map->SetTile({40, 2}, nullptr);
+    placed.erase(std::find(placed.begin(), placed.end(), Vec3i{40, 2}));
+    std::sort(placed.begin(), placed.end(), Tilemap::DrawOrder{});
+    std::vector<Vec3i> listed;
+    for (const auto& [cell, c] : s.map->cells()) {
+        EXPECT_EQ(c.tile, &t);
+        listed.push_back(cell);
+    }
+    EXPECT_EQ(listed, placed);
+    EXPECT_EQ(s.map->tileCount(), placed.size());
+
+    RuleTile r;
+    r.defaultSprite = Named("alone");
+    RuleTile::Rule diag;
+    ASSERT_TRUE(diag.SetPattern({"..#", ".+.", "..."}));
+    diag.sprite = Named("diagonal");
+    r.rules = {diag};
+    s.map->SetTile({31, 31}, &r);
+    s.map->SetTile({32, 32}, &r);  // up and right, in the next block both ways
+    EXPECT_EQ(NameAt(*s.map, {31, 31}), "diagonal");
+    s.map->ClearAllTiles();
+    EXPECT_EQ(s.map->tileCount(), 0u);
+    EXPECT_EQ(s.map->cells().begin(), s.map->cells().end());
+    EXPECT_FALSE(s.map->HasTile({0, 0}));
 }
 
 TEST(TilemapCells, ColoursHoldOnlyOnceTheLockIsTakenOff) {

@@ -70,7 +70,8 @@ void Collider::WarnOnce(const char* what) const {
 void Collider::DestroyFixtures() {
     if (fixtures_.empty()) return;
     b2Body* b = body();
-    for (b2Fixture* f : fixtures_) b->DestroyFixture(f);
+    // Newest first: a body finds the fixture to remove by walking its list from the newest.
+    for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) b->DestroyFixture(*it);
     fixtures_.clear();
     if (rb_) rb_->ApplyMass();
 }
@@ -87,11 +88,11 @@ void Collider::Teardown() {
 }
 
 void Collider::Resolve() {
-    Rigidbody2D* rb = object->GetComponentInParent<Rigidbody2D>();
+    Rigidbody2D* rb = physics_->BodyAbove(object);
     if (rb && !rb->body_) rb = nullptr;  // not awake yet: cannot happen under an active object
     CompositeCollider2D* comp = nullptr;
     if (usedByComposite && rb && !IsComposite()) {
-        comp = rb->object->GetComponent<CompositeCollider2D>();
+        comp = physics_->CompositeOn(rb);
         if (comp && !comp->isActiveAndEnabled()) comp = nullptr;
     }
     attachEpoch_ = physics_->attachEpoch_;
@@ -183,7 +184,9 @@ void Collider::Refilter() {
 }
 
 void Collider::CreateFixtures(b2Body* b) {
-    ShapeList shapes;
+    // One list for every collider's building, so that placing colliders allocates nothing.
+    ShapeList& shapes = physics_->shapeScratch_;
+    shapes.Clear();
     BuildShapes(applied_, shapes);
     for (const auto& p : shapes.polygons) AddFixture(b, p);
     for (const auto& c : shapes.circles) AddFixture(b, c);

@@ -83,21 +83,29 @@ void CompositeCollider2D::MarkDirty() {
 void CompositeCollider2D::GenerateGeometry() {
     if (!isActiveAndEnabled()) return;
     Physics2D& ph = *physics();
+    const uint64_t start = builds_;
     ph.FlushPending();
     if (Rigidbody2D* rb = attachedRigidbody(); rb && rb->body()) rb->Sync();
     for (Collider* c : sources_) c->Sync();
+    Sync();
+    // Built on the way from the colliders as they are now: building again would make the same
+    // shape at the cost of a whole rebuild.
+    if (builds_ != start) return;
     MarkDirty();
     Sync();
 }
 
 void CompositeCollider2D::CreateFixtures(b2Body* b) {
-    std::vector<OutlineRect> rects;
+    ++builds_;
+    std::vector<OutlineRect>& rects = rects_;
+    rects.clear();
     kept_.Clear();
     Vec2 shift = bodyAffine()(offset);
     b2Vec2 s(shift.x, shift.y);
     for (Collider* c : sources_) {
         if (!c->built_ || !c->isActiveAndEnabled()) continue;
-        ShapeList shapes;
+        ShapeList& shapes = scratch_;
+        shapes.Clear();
         c->BuildShapes(c->applied_, shapes);
         for (auto& p : shapes.polygons) {
             OutlineRect r;
@@ -114,10 +122,10 @@ void CompositeCollider2D::CreateFixtures(b2Body* b) {
             kept_.circles.push_back(ci);
         }
     }
-    outline_ = BuildOutline(rects, b2_linearSlop);
+    builder_.Build(rects, b2_linearSlop, outline_);
     for (const auto& loop : outline_.loops) {
-        std::vector<b2Vec2> v;
-        v.reserve(loop.size());
+        std::vector<b2Vec2>& v = vertices_;
+        v.clear();
         for (Vec2 p : loop) v.emplace_back(p.x, p.y);
         b2ChainShape chain;
         chain.CreateLoop(v.data(), int32(v.size()));

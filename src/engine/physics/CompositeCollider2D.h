@@ -42,6 +42,13 @@ class CompositeCollider2D : public Collider {
     Outline outline_;
     ShapeList kept_;  // shapes that could not be merged, in the body's frame
     uint64_t version_ = 0;
+    uint64_t builds_ = 0;  // times the fixtures were made
+
+    // Working memory of a rebuild, kept so that rebuilding allocates nothing.
+    OutlineBuilder builder_;
+    std::vector<OutlineRect> rects_;
+    ShapeList scratch_;
+    std::vector<b2Vec2> vertices_;
 };
 
 }  // namespace eng

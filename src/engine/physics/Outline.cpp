@@ -1,74 +1,82 @@
 #include "engine/physics/Outline.h"
 
 #include <algorithm>
-#include <map>
+#include <cstddef>
 
 namespace eng {
-namespace {
 
 // Sorted distinct coordinates, neighbours closer than `weld` merged into the first.
-std::vector<float> Axis(std::vector<float> v, float weld) {
+void OutlineBuilder::Axis(std::vector<float>& v, std::vector<float>& out, float weld) const {
     std::sort(v.begin(), v.end());
-    std::vector<float> out;
+    out.clear();
     for (float x : v)
         if (out.empty() || x - out.back() > weld) out.push_back(x);
-    return out;
 }
 
+namespace {
 int IndexOf(const std::vector<float>& axis, float x, float weld) {
     auto it = std::lower_bound(axis.begin(), axis.end(), x - weld);
     return int(it - axis.begin());
 }
 
-struct Edge {
-    int from, to;  // vertex ids
-    int dx, dy;    // unit grid direction
-    bool used = false;
-};
-
+bool Usable(const OutlineRect& r, float weld) {
+    return r.xMax - r.xMin > weld && r.yMax - r.yMin > weld;
+}
 }  // namespace
 
-Outline BuildOutline(const std::vector<OutlineRect>& rects, float weld) {
-    Outline result;
-    std::vector<float> xv, yv;
-    for (const auto& r : rects) {
-        if (!(r.xMax - r.xMin > weld) || !(r.yMax - r.yMin > weld)) continue;
-        xv.push_back(r.xMin);
-        xv.push_back(r.xMax);
-        yv.push_back(r.yMin);
-        yv.push_back(r.yMax);
+void OutlineBuilder::Build(const std::vector<OutlineRect>& rects, float weld, Outline& out) {
+    for (auto& loop : out.loops) {
+        loop.clear();
+        spare_.push_back(std::move(loop));
     }
-    if (xv.empty()) return result;
-    std::vector<float> xs = Axis(xv, weld), ys = Axis(yv, weld);
-    const int nx = int(xs.size()) - 1, ny = int(ys.size()) - 1;
-    std::vector<char> cover(size_t(nx) * size_t(ny), 0);
-    auto covered = [&](int i, int j) {
-        return i >= 0 && j >= 0 && i < nx && j < ny && cover[size_t(j) * nx + i];
-    };
+    out.loops.clear();
+    out.interior.clear();
+    xv_.clear();
+    yv_.clear();
     for (const auto& r : rects) {
-        if (!(r.xMax - r.xMin > weld) || !(r.yMax - r.yMin > weld)) continue;
-        int i0 = IndexOf(xs, r.xMin, weld), i1 = IndexOf(xs, r.xMax, weld);
-        int j0 = IndexOf(ys, r.yMin, weld), j1 = IndexOf(ys, r.yMax, weld);
+        if (!Usable(r, weld)) continue;
+        xv_.push_back(r.xMin);
+        xv_.push_back(r.xMax);
+        yv_.push_back(r.yMin);
+        yv_.push_back(r.yMax);
+    }
+    if (xv_.empty()) return;
+    Axis(xv_, xs_, weld);
+    Axis(yv_, ys_, weld);
+    nx_ = int(xs_.size()) - 1;
+    ny_ = int(ys_.size()) - 1;
+    cover_.assign(size_t(nx_) * size_t(ny_), 0);
+    for (const auto& r : rects) {
+        if (!Usable(r, weld)) continue;
+        int i0 = IndexOf(xs_, r.xMin, weld), i1 = IndexOf(xs_, r.xMax, weld);
+        int j0 = IndexOf(ys_, r.yMin, weld), j1 = IndexOf(ys_, r.yMax, weld);
         for (int j = j0; j < j1; ++j)
-            for (int i = i0; i < i1; ++i) cover[size_t(j) * nx + i] = 1;
+            std::fill_n(cover_.begin() + (std::ptrdiff_t(j) * nx_ + i0), std::max(i1 - i0, 0), 1);
     }
+    Loops(out);
+    Interior(out);
+}
 
+void OutlineBuilder::Loops(Outline& out) {
     // Directed boundary edges of the covered cells, solid on the left.
-    const int stride = nx + 1;
+    const int stride = nx_ + 1;
     auto vid = [&](int i, int j) { return j * stride + i; };
-    std::vector<Edge> edges;
-    std::multimap<int, int> outgoing;
+    edges_.clear();
+    outgoing_.assign(size_t(stride) * size_t(ny_ + 1) * 2, -1);
     auto add = [&](int i0, int j0, int i1, int j1) {
-        outgoing.emplace(vid(i0, j0), int(edges.size()));
-        edges.push_back({vid(i0, j0), vid(i1, j1), i1 - i0, j1 - j0});
+        int from = vid(i0, j0), e = int(edges_.size());
+        // A vertex has at most two leaving edges (where two cells meet at a corner only).
+        int* slot = &outgoing_[size_t(from) * 2];
+        slot[slot[0] < 0 ? 0 : 1] = e;
+        edges_.push_back({from, vid(i1, j1), i1 - i0, j1 - j0, false});
     };
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            if (!covered(i, j)) continue;
-            if (!covered(i, j - 1)) add(i, j, i + 1, j);
-            if (!covered(i + 1, j)) add(i + 1, j, i + 1, j + 1);
-            if (!covered(i, j + 1)) add(i + 1, j + 1, i, j + 1);
-            if (!covered(i - 1, j)) add(i, j + 1, i, j);
+    for (int j = 0; j < ny_; ++j)
+        for (int i = 0; i < nx_; ++i) {
+            if (!Covered(i, j)) continue;
+            if (!Covered(i, j - 1)) add(i, j, i + 1, j);
+            if (!Covered(i + 1, j)) add(i + 1, j, i + 1, j + 1);
+            if (!Covered(i, j + 1)) add(i + 1, j + 1, i, j + 1);
+            if (!Covered(i - 1, j)) add(i, j + 1, i, j);
         }
 
     // Where two loops touch at a corner, turning left first keeps them apart, so every loop
@@ -76,57 +84,75 @@ Outline BuildOutline(const std::vector<OutlineRect>& rects, float weld) {
     // a walk can only end back at its first edge.
     auto next = [&](const Edge& in) -> int {
         int best = -1, bestRank = 9;
-        auto [lo, hi] = outgoing.equal_range(in.to);
-        for (auto it = lo; it != hi; ++it) {
-            const Edge& e = edges[it->second];
+        const int* slot = &outgoing_[size_t(in.to) * 2];
+        for (int k = 0; k < 2 && slot[k] >= 0; ++k) {
+            const Edge& e = edges_[size_t(slot[k])];
             int cross = in.dx * e.dy - in.dy * e.dx, dot = in.dx * e.dx + in.dy * e.dy;
             int rank = cross > 0 ? 0 : (dot > 0 ? 1 : 2);
-            if (rank < bestRank) bestRank = rank, best = it->second;
+            if (rank < bestRank) bestRank = rank, best = slot[k];
         }
         return best;
     };
-    for (size_t s = 0; s < edges.size(); ++s) {
-        if (edges[s].used) continue;
-        std::vector<int> loopEdges;
-        for (int e = int(s); e >= 0 && !edges[e].used; e = next(edges[e])) {
-            edges[e].used = true;
-            loopEdges.push_back(e);
+    for (size_t s = 0; s < edges_.size(); ++s) {
+        if (edges_[s].used) continue;
+        loopEdges_.clear();
+        for (int e = int(s); e >= 0 && !edges_[size_t(e)].used; e = next(edges_[size_t(e)])) {
+            edges_[size_t(e)].used = true;
+            loopEdges_.push_back(e);
         }
         std::vector<Vec2> loop;
-        size_t n = loopEdges.size();
-        for (size_t k = 0; k < n; ++k) {
-            const Edge& prev = edges[loopEdges[(k + n - 1) % n]];
-            const Edge& cur = edges[loopEdges[k]];
-            if (prev.dx == cur.dx && prev.dy == cur.dy) continue;  // straight on
-            loop.push_back({xs[cur.from % stride], ys[cur.from / stride]});
+        if (!spare_.empty()) {
+            loop = std::move(spare_.back());
+            spare_.pop_back();
         }
-        if (loop.size() >= 3) result.loops.push_back(std::move(loop));
+        size_t n = loopEdges_.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Edge& prev = edges_[size_t(loopEdges_[(k + n - 1) % n])];
+            const Edge& cur = edges_[size_t(loopEdges_[k])];
+            if (prev.dx == cur.dx && prev.dy == cur.dy) continue;  // straight on
+            loop.push_back({xs_[size_t(cur.from % stride)], ys_[size_t(cur.from / stride)]});
+        }
+        if (loop.size() >= 3) {
+            out.loops.push_back(std::move(loop));
+        } else {
+            loop.clear();
+            spare_.push_back(std::move(loop));
+        }
     }
+}
 
-    // Interior: runs of each row, stacked while the row above has the same run.
-    std::map<std::pair<int, int>, int> open;  // run -> index in interior
-    for (int j = 0; j < ny; ++j) {
-        std::map<std::pair<int, int>, int> now;
-        for (int i = 0; i < nx;) {
-            if (!covered(i, j)) {
+// Runs of each row, stacked while the row below ended in the same run.
+void OutlineBuilder::Interior(Outline& out) {
+    open_.clear();
+    for (int j = 0; j < ny_; ++j) {
+        now_.clear();
+        size_t o = 0;  // runs of a row come left to right, so the open ones are met in order
+        for (int i = 0; i < nx_;) {
+            if (!Covered(i, j)) {
                 ++i;
                 continue;
             }
             int i0 = i;
-            while (i < nx && covered(i, j)) ++i;
-            auto key = std::make_pair(i0, i);
-            auto it = open.find(key);
-            if (it != open.end()) {
-                result.interior[it->second].yMax = ys[j + 1];
-                now[key] = it->second;
+            while (i < nx_ && Covered(i, j)) ++i;
+            while (o < open_.size() && open_[o].i0 < i0) ++o;
+            if (o < open_.size() && open_[o].i0 == i0 && open_[o].i1 == i) {
+                out.interior[size_t(open_[o].interior)].yMax = ys_[size_t(j + 1)];
+                now_.push_back({i0, i, open_[o].interior});
             } else {
-                now[key] = int(result.interior.size());
-                result.interior.push_back({xs[i0], ys[j], xs[i], ys[j + 1]});
+                now_.push_back({i0, i, int(out.interior.size())});
+                out.interior.push_back(
+                    {xs_[size_t(i0)], ys_[size_t(j)], xs_[size_t(i)], ys_[size_t(j + 1)]});
             }
         }
-        open = std::move(now);
+        std::swap(open_, now_);
     }
-    return result;
+}
+
+Outline BuildOutline(const std::vector<OutlineRect>& rects, float weld) {
+    OutlineBuilder b;
+    Outline o;
+    b.Build(rects, weld, o);
+    return o;
 }
 
 }  // namespace eng

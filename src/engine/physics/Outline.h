@@ -20,8 +20,44 @@ struct Outline {
     std::vector<OutlineRect> interior;
 };
 
-// Coordinates closer than `weld` are taken as one, so rounding in the rectangles' positions
-// neither opens slits nor leaves slivers.
+// Builds outlines again and again with the same working memory (and the memory of the outline
+// it fills), so a rebuild no larger than the ones before needs no allocation. The work is
+// linear in the cells of the grid the rectangles' edges make.
+class OutlineBuilder {
+  public:
+    // Coordinates closer than `weld` are taken as one, so rounding in the rectangles' positions
+    // neither opens slits nor leaves slivers.
+    void Build(const std::vector<OutlineRect>& rects, float weld, Outline& out);
+
+  private:
+    struct Edge {
+        int from, to;  // vertex ids
+        int dx, dy;    // unit grid direction
+        bool used;
+    };
+    struct Run {
+        int i0, i1;    // covered columns [i0, i1) of a row
+        int interior;  // the rectangle it extends
+    };
+    void Axis(std::vector<float>& v, std::vector<float>& out, float weld) const;
+    void Loops(Outline& out);
+    void Interior(Outline& out);
+    bool Covered(int i, int j) const {
+        return i >= 0 && j >= 0 && i < nx_ && j < ny_ &&
+               cover_[size_t(j) * size_t(nx_) + size_t(i)];
+    }
+
+    std::vector<float> xv_, yv_, xs_, ys_;
+    std::vector<char> cover_;
+    std::vector<Edge> edges_;
+    std::vector<int> outgoing_;  // two slots a vertex: the edges leaving it, -1 when none
+    std::vector<int> loopEdges_;
+    std::vector<Run> open_, now_;
+    std::vector<std::vector<Vec2>> spare_;  // emptied loops, kept for their memory
+    int nx_ = 0, ny_ = 0;
+};
+
+// A one-off build.
 Outline BuildOutline(const std::vector<OutlineRect>& rects, float weld);
 
 }  // namespace eng

@@ -137,19 +137,44 @@ void Physics2D::ComponentDestroyed(Component* c) {
 // ---- stepping --------------------------------------------------------------------------------
 
 void Physics2D::FlushPending() {
-    // New colliders may sit under bodies that moved since the last step.
-    auto pending = std::move(pending_);
-    pending_.clear();
-    for (Collider* c : pending) {
+    // New colliders may sit under bodies that moved since the last step. Swapped, not moved
+    // out, so neither list gives up the room it has grown.
+    flushing_.swap(pending_);
+    memoActive_ = true;
+    memoParent_ = nullptr;
+    memoCompositeBody_ = nullptr;
+    Rigidbody2D* synced = nullptr;  // nothing moves bodies between the colliders' syncs
+    for (Collider* c : flushing_) {
         c->pending_ = false;
-        if (Rigidbody2D* rb = c->object->GetComponentInParent<Rigidbody2D>(); rb && rb->body_)
+        if (Rigidbody2D* rb = BodyAbove(c->object); rb && rb->body_ && rb != synced) {
             rb->Sync();
+            synced = rb;
+        }
         c->Sync();
     }
+    memoActive_ = false;
+    flushing_.clear();
     if (compositesDirty_) {
         compositesDirty_ = false;
         for (size_t i = 0; i < composites_.size(); ++i) composites_[i]->Sync();
     }
+}
+
+Rigidbody2D* Physics2D::BodyAbove(const Object* o) {
+    if (Rigidbody2D* own = o->GetComponent<Rigidbody2D>()) return own;
+    const Object* p = o->parent();
+    if (!p) return nullptr;
+    if (memoActive_ && p == memoParent_) return memoBody_;
+    Rigidbody2D* rb = p->GetComponentInParent<Rigidbody2D>();
+    if (memoActive_) memoParent_ = p, memoBody_ = rb;
+    return rb;
+}
+
+CompositeCollider2D* Physics2D::CompositeOn(Rigidbody2D* rb) {
+    if (memoActive_ && rb == memoCompositeBody_) return memoComposite_;
+    CompositeCollider2D* c = rb->object->GetComponent<CompositeCollider2D>();
+    if (memoActive_) memoCompositeBody_ = rb, memoComposite_ = c;
+    return c;
 }
 
 void Physics2D::SyncTransforms() {

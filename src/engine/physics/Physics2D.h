@@ -22,6 +22,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/FixtureData.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/ShapeGeometry.h"
 
 namespace eng {
 
@@ -100,6 +101,10 @@ class Physics2D : public EngineModule {
             FlushPending();
     }
     void FlushPending();
+    // The rigid body a collider on `o` attaches to, and the composite on that body's object.
+    // While a flush runs, colliders under one parent share one look-up.
+    Rigidbody2D* BodyAbove(const Object* o);
+    CompositeCollider2D* CompositeOn(Rigidbody2D* rb);
     void ListCollider(Collider* c);
     void UnlistCollider(Collider* c);
     void MarkPending(Collider* c);
@@ -121,6 +126,9 @@ class Physics2D : public EngineModule {
     std::vector<Collider*> colliders_;  // enabled, composites last in `composites_`
     std::vector<Collider*> composites_;
     std::vector<Collider*> pending_;
+    std::vector<Collider*> flushing_;
+    ShapeList shapeScratch_;  // a collider's shapes while its fixtures are made  // the pending
+                              // list being worked through, kept for its room
     std::vector<PointEffector2D*> pointEffectors_;
     std::unordered_set<b2Contact*> passing_;  // one-way contacts being passed through
     ContactTracker tracker_;
@@ -128,6 +136,11 @@ class Physics2D : public EngineModule {
     uint32_t filterEpoch_ = 1;
     uint32_t lastId_ = 0;
     bool compositesDirty_ = false;
+    bool memoActive_ = false;
+    const Object* memoParent_ = nullptr;
+    Rigidbody2D* memoBody_ = nullptr;
+    Rigidbody2D* memoCompositeBody_ = nullptr;
+    CompositeCollider2D* memoComposite_ = nullptr;
 };
 
 }  // namespace eng

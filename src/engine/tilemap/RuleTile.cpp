@@ -32,24 +32,40 @@ bool RuleTile::Rule::SetPattern(const std::vector<std::string>& rows) {
     return true;
 }
 
-bool RuleTile::Matches(const Rule& r, Vec3i cell, const Tilemap& map) const {
+namespace {
+// Bit i set: neighbour i holds `tile`.
+bool MatchesMask(const RuleTile::Rule& r, unsigned same) {
     for (size_t i = 0; i < 8; ++i) {
-        if (r.neighbors[i] == Neighbor::Any) continue;
-        bool same = map.GetTile(cell + kOffsets[i]) == this;
-        if (same != (r.neighbors[i] == Neighbor::This)) return false;
+        if (r.neighbors[i] == RuleTile::Neighbor::Any) continue;
+        if (bool((same >> i) & 1u) != (r.neighbors[i] == RuleTile::Neighbor::This)) return false;
     }
     return true;
 }
 
+unsigned SameMask(const RuleTile* tile, Vec3i cell, const Tilemap& map) {
+    std::array<TileBase*, 8> n;
+    map.GetNeighborTiles(cell, n);
+    unsigned same = 0;
+    for (size_t i = 0; i < 8; ++i) same |= unsigned(n[i] == tile) << i;
+    return same;
+}
+}  // namespace
+
+bool RuleTile::Matches(const Rule& r, Vec3i cell, const Tilemap& map) const {
+    return MatchesMask(r, SameMask(this, cell, map));
+}
+
 void RuleTile::GetTileData(Vec3i cell, const Tilemap& map, TileData& out) const {
-    out.sprite = defaultSprite;
     out.color = color;
     out.flags = flags;
+    // The neighbours are looked at once, whatever the number of rules.
+    const unsigned same = SameMask(this, cell, map);
     for (const Rule& r : rules)
-        if (Matches(r, cell, map)) {
+        if (MatchesMask(r, same)) {
             out.sprite = r.sprite;
             return;
         }
+    out.sprite = defaultSprite;
 }
 
 }  // namespace eng

@@ -1,9 +1,16 @@
 // A grid of cells (0.16 units square unless set) in its object's space, keyed by Vec3i, each
 // holding a tile, the sprite that tile chose for it, a colour and flags. Setting or clearing a
 // cell refreshes it and its eight neighbours, so rule tiles around it pick their sprites again.
+//
+// Cells live in square chunks that are kept once made: looking a cell up costs a few steps, and
+// writing cells again where cells have been never touches the heap.
 #pragma once
 
-#include <map>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -41,22 +48,37 @@ class Tilemap : public Component {
             return a.x < b.x;
         }
     };
-    using Cells = std::map<Vec3i, Cell, DrawOrder>;
+
+    static constexpr int kChunkBits = 4;
+    static constexpr int kChunk = 1 << kChunkBits;  // cells along a chunk's side
+
+    // The cells holding a tile, in drawing order; each element is a (cell, Cell) pair.
+    class CellRange;
 
     Vec2 cellSize{0.16f, 0.16f};
     Vec2 tileAnchor{0.5f, 0.5f};  // where in its cell a tile's sprite pivot sits
     Rgba color = Rgba::white();   // tints every cell
 
+    Tilemap();
+    ~Tilemap() override;
+
     // Null clears the cell. The cell takes the tile's colour and flags.
     void SetTile(Vec3i cell, TileBase* tile);
-    TileBase* GetTile(Vec3i cell) const;
+    TileBase* GetTile(Vec3i cell) const {
+        const Cell* c = Find(cell);
+        return c ? c->tile : nullptr;
+    }
     template <class T>
     T* GetTile(Vec3i cell) const {
         return dynamic_cast<T*>(GetTile(cell));
     }
-    bool HasTile(Vec3i cell) const { return cells_.count(cell) > 0; }
+    bool HasTile(Vec3i cell) const { return GetTile(cell) != nullptr; }
     SpritePtr GetSprite(Vec3i cell) const;
     void ClearAllTiles();
+    // The tiles of the eight neighbours, in RuleTile::kOffsets order (null where empty).
+    void GetNeighborTiles(Vec3i cell, std::array<TileBase*, 8>& out) const;
+    // Makes room for every cell of `b` ahead of time, so writing them later needs no memory.
+    void Reserve(const CellBounds& b);
 
     // Ignored on an empty cell and while the cell's flags lock its colour.
     void SetColor(Vec3i cell, Rgba c);
@@ -81,12 +103,87 @@ class Tilemap : public Component {
 
     // The smallest box around every cell holding a tile.
     CellBounds cellBounds() const;
-    size_t tileCount() const { return cells_.size(); }
-    const Cells& cells() const { return cells_; }
+    size_t tileCount() const { return count_; }
+    CellRange cells() const;
 
   private:
+    struct Chunk {
+        Vec3i key;      // the chunk's place: cell coordinates shifted down by kChunkBits
+        int count = 0;  // cells holding a tile
+        std::array<Cell, size_t(kChunk* kChunk)> cells;
+    };
+    static Vec3i ChunkKey(Vec3i c) { return {c.x >> kChunkBits, c.y >> kChunkBits, c.z}; }
+    static size_t Slot(Vec3i c) {
+        return size_t((c.y & (kChunk - 1)) << kChunkBits | (c.x & (kChunk - 1)));
+    }
+
+    Chunk* FindChunk(Vec3i key) const;
+    Chunk& MakeChunk(Vec3i key);
+    Cell* Find(Vec3i cell) const {
+        Chunk* k = FindChunk(ChunkKey(cell));
+        if (!k) return nullptr;
+        Cell& c = k->cells[Slot(cell)];
+        return c.tile ? &c : nullptr;
+    }
+    void Refresh(Vec3i cell, Cell& c);
     void RefreshAround(Vec3i cell);
-    Cells cells_;
+
+    std::vector<std::unique_ptr<Chunk>> chunks_;  // in drawing order of their keys
+    std::vector<Chunk*> table_;                   // open addressing by key; size a power of two
+    mutable Chunk* last_ = nullptr;               // most lookups land where the one before did
+    size_t count_ = 0;
 };
+
+class Tilemap::CellRange {
+  public:
+    using Chunks = std::vector<std::unique_ptr<Chunk>>;
+    class iterator {
+      public:
+        using value_type = std::pair<Vec3i, const Cell&>;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const Chunks* chunks, size_t rowBegin) : chunks_(chunks), row_(rowBegin) {
+            StartRow();
+            Settle();
+        }
+        value_type operator*() const {
+            const Chunk& k = *(*chunks_)[chunk_];
+            return {Vec3i{(k.key.x << kChunkBits) + x_, (k.key.y << kChunkBits) + y_, k.key.z},
+                    k.cells[size_t(y_ << kChunkBits | x_)]};
+        }
+        iterator& operator++() {
+            ++x_;
+            Settle();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator t = *this;
+            ++*this;
+            return t;
+        }
+        bool operator==(const iterator& o) const {
+            return row_ == o.row_ && chunk_ == o.chunk_ && y_ == o.y_ && x_ == o.x_;
+        }
+
+      private:
+        // Chunks sharing a layer and a chunk row are consecutive; their cell rows interleave.
+        void StartRow();
+        void Settle();  // on the next cell holding a tile, from where the iterator stands
+        const Chunks* chunks_ = nullptr;
+        size_t row_ = 0, rowEnd_ = 0, chunk_ = 0;
+        int y_ = 0, x_ = 0;
+    };
+
+    explicit CellRange(const Chunks& chunks) : chunks_(chunks) {}
+    iterator begin() const { return {&chunks_, 0}; }
+    iterator end() const { return {&chunks_, chunks_.size()}; }
+
+  private:
+    const Chunks& chunks_;
+};
+
+inline Tilemap::CellRange Tilemap::cells() const {
+    return CellRange(chunks_);
+}
 
 }  // namespace eng
