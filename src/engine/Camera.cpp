@@ -1,5 +1,7 @@
 #include "engine/Camera.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 
 namespace eng {
@@ -22,10 +24,23 @@ Vec2 Camera::WorldToScreenPoint(Vec2 w) const {
     return {(w.x - p.x) * pxPerUnit + pixelWidth * 0.5f, (w.y - p.y) * pxPerUnit + pixelHeight * 0.5f};
 }
 
+namespace {
+// Cameras switched on, in the order they came on: the main camera is asked for several times a
+// frame, and a scan of every component each time was a noticeable share of a frame.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+}  // namespace
+
+void Camera::OnEnable() { LiveCameras().push_back(this); }
+void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;
-    for (Camera* c : Engine::Current().FindComponents<Camera>())
-        if (c->enabled() && c->object->tag == "MainCamera") return c;
+    Engine* current = &Engine::Current();
+    for (Camera* c : LiveCameras())
+        if (&c->engine() == current && c->object->tag == "MainCamera") return c;
     return nullptr;
 }
 

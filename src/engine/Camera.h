@@ -28,6 +28,9 @@ public:
 
     // The first active camera tagged "MainCamera" in the current engine, or null.
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace eng

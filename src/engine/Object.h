@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -64,8 +65,13 @@ public:
         return raw;
     }
     template <class T> T* GetComponent() const {
+        // Most lookups name the exact type: compare type identities first, then walk the bases.
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (typeid(*c) == typeid(T) && !c->destroyed_) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>) {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        }
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {

@@ -21,6 +21,8 @@
 #include "engine/ui/UIImage.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
+#include "scenes/GameScene.h"
+#include "scenes/Library.h"
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
 #include "scenes/StandIns.h"
@@ -224,6 +226,9 @@ void Setup(eng::Engine& e) {
     for (const char* n : {kTitle, kWorldSelect, kGame, kEditor, kSettings, kAbout, kTutorial, kScreenLibrary})
         e.RegisterScene(n, [name = std::string(n)](eng::Engine& en) { BuildStandIn(en, name); });
     RegisterPractice(e);
+    // The real scenes replace their stand-ins (a later registration wins).
+    RegisterGameScene(e);
+    RegisterLibraryScene(e);
 }
 
 }  // namespace Lyren::Scenes

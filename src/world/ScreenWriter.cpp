@@ -195,6 +195,9 @@ void ScreenWriter::SetMarkerCell(eng::Vec3i cell, eng::TileBase* tile) {
 void ScreenWriter::FinishLoad() {
     FillMargins(1);
     LoadPoolObjects();
+    // Read the map back; in the editor a screen with something on it goes back into the world.
+    bool empty = WriteToScreen();
+    if (GameSystem::isEditor() && !empty) SaveToWorld();
     RegenerateGeometry();
     finished = true;
 }

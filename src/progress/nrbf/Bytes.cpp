@@ -1,32 +1,46 @@
 #include "progress/nrbf/Bytes.h"
 
+#include <algorithm>
+
 namespace Lyren::Nrbf {
 
+void ByteWriter::Grow(size_t n) {
+    out_.resize(std::max({out_.size() * 2, used_ + n, size_t(256)}));
+}
+
 void ByteWriter::String(std::string_view s) {
+    char* p = Room(5 + s.size());
     auto n = uint32_t(s.size());
+    size_t i = 0;
     while (n >= 0x80) {
-        out_.push_back(char((n & 0x7F) | 0x80));
+        p[i++] = char((n & 0x7F) | 0x80);
         n >>= 7;
     }
-    out_.push_back(char(n));
-    out_.append(s);
+    p[i++] = char(n);
+    std::memcpy(p + i, s.data(), s.size());
+    used_ += i + s.size();
 }
 
 void ByteWriter::CodePoint(uint32_t cp) {
+    char* p = Room(4);
     if (cp < 0x80) {
-        out_.push_back(char(cp));
+        p[0] = char(cp);
+        used_ += 1;
     } else if (cp < 0x800) {
-        out_.push_back(char(0xC0 | (cp >> 6)));
-        out_.push_back(char(0x80 | (cp & 0x3F)));
+        p[0] = char(0xC0 | (cp >> 6));
+        p[1] = char(0x80 | (cp & 0x3F));
+        used_ += 2;
     } else if (cp < 0x10000) {
-        out_.push_back(char(0xE0 | (cp >> 12)));
-        out_.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out_.push_back(char(0x80 | (cp & 0x3F)));
+        p[0] = char(0xE0 | (cp >> 12));
+        p[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        p[2] = char(0x80 | (cp & 0x3F));
+        used_ += 3;
     } else {
-        out_.push_back(char(0xF0 | (cp >> 18)));
-        out_.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out_.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out_.push_back(char(0x80 | (cp & 0x3F)));
+        p[0] = char(0xF0 | (cp >> 18));
+        p[1] = char(0x80 | ((cp >> 12) & 0x3F));
+        p[2] = char(0x80 | ((cp >> 6) & 0x3F));
+        p[3] = char(0x80 | (cp & 0x3F));
+        used_ += 4;
     }
 }
 

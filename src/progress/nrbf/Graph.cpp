@@ -9,8 +9,9 @@ void Budget::Exceeded() {
     throw ReadFailure{"the file asks for more memory than its size allows"};
 }
 
-Graph::Graph(GraphTables& tables, Budget& budget, size_t inputSize)
-    : records(tables.records),
+Graph::Graph(GraphTables& tables, Budget& budget, Arena& arena, size_t inputSize)
+    : arena(arena),
+      records(tables.records),
       owned(tables.owned),
       references(tables.references),
       tables_(tables),

@@ -50,9 +50,9 @@ struct Record {
     void* holder = nullptr;  // the Object or Array holding an inline record
     bool heldByArray = false;
     enum class State : uint8_t { Unvisited, Active, Done } state = State::Unvisited;
-    bool referenced = false;  // some MemberReference names it
-    uint16_t height = 0;      // longest chain of objects below, once Done
-    uint32_t unfolded = 0;    // objects and arrays below, counting shared ones each time
+    uint8_t references = 0;  // how many MemberReferences name it: 0, 1 or 2 for more
+    uint16_t height = 0;     // longest chain of objects below, once Done
+    uint32_t unfolded = 0;   // objects and arrays below, counting shared ones each time
 
     bool Inline() const { return holder != nullptr; }
 };
@@ -67,14 +67,18 @@ struct GraphTables {
     std::unordered_map<int32_t, int32_t> sparse;
 };
 
+class Arena;
+
 class Graph {
   public:
-    // Uses `tables` for the read's duration and empties them again afterwards.
-    Graph(GraphTables& tables, Budget& budget, size_t inputSize);
+    // Uses `tables` for the read's duration and empties them again afterwards; the nodes come
+    // from `arena`.
+    Graph(GraphTables& tables, Budget& budget, Arena& arena, size_t inputSize);
     ~Graph();
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
 
+    Arena& arena;
     int32_t rootId = 0;
     uint64_t objectCount = 0;  // objects and arrays in the file
     std::vector<Record>& records;

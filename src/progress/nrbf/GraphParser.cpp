@@ -7,6 +7,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "progress/nrbf/Arena.h"
 #include "progress/nrbf/Bytes.h"
 #include "progress/nrbf/Graph.h"
 #include "progress/nrbf/KnownTypes.h"
@@ -140,10 +141,13 @@ class Parser {
     uint64_t Fixed(int n) {
         Need(size_t(n));
         uint64_t v = 0;
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(&v, in_ + pos_, size_t(n));
-        else
+        if (std::endian::native == std::endian::little && Left() >= 8) {
+            // One eight-byte load, masked: a copy of n bytes would go through memory.
+            std::memcpy(&v, in_ + pos_, 8);
+            if (n < 8) v &= (uint64_t(1) << (8 * n)) - 1;
+        } else {
             for (int i = 0; i < n; ++i) v |= uint64_t(in_[pos_ + size_t(i)]) << (8 * i);
+        }
         pos_ += size_t(n);
         return v;
     }
@@ -235,7 +239,7 @@ class Parser {
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString: {
                 int32_t n = Count("array length");
-                auto a = std::make_shared<Array>();
+                auto a = ArenaNew<Array>(graph_.arena);
                 budget_.Charge(sizeof(Array) + 32);
                 bool strings = t == RecordType::ArraySingleString;
                 a->element = strings ? MemberType::String() : MemberType::Object();
@@ -252,7 +256,7 @@ class Parser {
 
     // Files repeat a few classes many times over; a small cache in front of the map pays.
     const ClassPtr& ClassOf(int32_t id, int32_t meta) {
-        auto& hit = recent_[uint32_t(meta) % std::size(recent_)];
+        auto& hit = recent_[(uint32_t(meta) * 0x9E3779B1u) >> 26];
         if (hit.first == meta && hit.second) return *hit.second;
         auto it = classes_.find(meta);
         if (it == classes_.end())
@@ -332,17 +336,50 @@ class Parser {
 
     Value ReadObject(int32_t id, const ClassPtr& cls) {
         budget_.Charge(sizeof(Object) + 32 + cls->members.size() * sizeof(Value));
-        auto obj = std::make_shared<Object>();
+        auto obj = ArenaNew<Object>(graph_.arena);
         obj->cls = cls;
         obj->valueType = id < 0;  // the formatter writes structs inline with negative ids
         obj->values.reserve(cls->members.size());
         for (auto& m : cls->members) {
-            Place here{obj.get(), nullptr, uint32_t(obj->values.size())};
-            obj->values.push_back(m.type.kind == BinaryType::Primitive
-                                      ? ReadPrimitive(m.type.primitive)
-                                      : ReadSlot(m.type.kind, here, nullptr));
+            if (m.type.kind != BinaryType::Primitive) {
+                Place here{obj.get(), nullptr, uint32_t(obj->values.size())};
+                obj->values.push_back(ReadSlot(m.type.kind, here, nullptr));
+            } else if (int n = FixedSize(m.type.primitive)) {
+                // Built in its slot: a primitive passed through a temporary costs a stalled
+                // reload, and blocks are mostly primitives.
+                uint64_t bits = Fixed(n);
+                if (m.type.primitive == PrimitiveType::Boolean) bits = bits != 0;
+                obj->values.emplace_back(Primitive{m.type.primitive, bits});
+            } else {
+                obj->values.push_back(ReadPrimitive(m.type.primitive));
+            }
         }
         return obj;
+    }
+
+    // Bytes of a fixed-size primitive; 0 for Char and Decimal, whose size varies.
+    static int FixedSize(PrimitiveType p) {
+        switch (p) {
+            case PrimitiveType::Boolean:
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte:
+                return 1;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16:
+                return 2;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single:
+                return 4;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::Double:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime:
+                return 8;
+            default:
+                return 0;
+        }
     }
 
     Value ReadPrimitive(PrimitiveType p) {
@@ -490,7 +527,7 @@ class Parser {
         int32_t n = Count("array length");
         uint8_t p = U8();
         if (!IsValuePrimitive(p)) Fail("a bad primitive type " + std::to_string(p));
-        auto a = std::make_shared<Array>();
+        auto a = ArenaNew<Array>(graph_.arena);
         budget_.Charge(sizeof(Array) + 32);
         a->element = MemberType::Primitive(PrimitiveType(p));
         a->lengths = {n};
@@ -501,7 +538,7 @@ class Parser {
     ArrayPtr ReadBinaryArray() {
         uint8_t shape = U8();
         if (shape > uint8_t(ArrayShape::RectangularOffset)) Fail("an unknown array shape");
-        auto a = std::make_shared<Array>();
+        auto a = ArenaNew<Array>(graph_.arena);
         budget_.Charge(sizeof(Array) + 32);
         a->shape = ArrayShape(shape);
         int32_t rank = I32();
@@ -537,7 +574,7 @@ class Parser {
     Graph& graph_;
     std::unordered_map<int32_t, std::string> libraries_;
     std::unordered_map<int32_t, ClassPtr> classes_;
-    std::pair<int32_t, const ClassPtr*> recent_[8] = {};
+    std::pair<int32_t, const ClassPtr*> recent_[64] = {};
 };
 
 }  // namespace

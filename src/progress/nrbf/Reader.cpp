@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "progress/nrbf/Arena.h"
 #include "progress/nrbf/Graph.h"
 
 namespace Lyren::Nrbf {
@@ -19,8 +20,10 @@ class Resolver {
         : graph_(graph), budget_(budget), maxDepth_(maxDepth) {
         for (int32_t id : graph_.references) {
             Record* rec = graph_.Find(id);
-            if (!rec || rec->referenced) continue;
-            rec->referenced = true;
+            if (!rec || rec->references++ > 0) {
+                if (rec) rec->references = 2;
+                continue;
+            }
             if (!rec->Inline()) continue;
             const Value& v = graph_.Target(*rec);
             if (const void* p = Address(v)) {
@@ -73,6 +76,11 @@ class Resolver {
         rec.height = uint16_t(height);
         rec.unfolded = uint32_t(unfolded_ - before);
         rec.state = Record::State::Done;
+        // A record written on its own and named by one reference is reached once, through it:
+        // its holder can take it over (most records of a save, each block one), sparing a copy
+        // of the pointer now and its release when the graph goes.
+        if (!rec.Inline() && rec.references == 1 && rec.id != graph_.rootId)
+            return std::move(graph_.owned[rec.index]);
         return target;
     }
 
@@ -185,7 +193,12 @@ Result<Value> Reader::Read(std::string_view bytes) const {
     try {
         Budget budget(bytes.size() * options_.memoryPerInputByte + options_.memorySlack);
         if (!tables_) tables_ = std::make_unique<GraphTables>();
-        Graph graph(*tables_, budget, bytes.size());
+        // Settled when the read is over, however it ends; the tree then keeps the arena alive.
+        struct ReadArena {
+            Arena* arena = Arena::Create();
+            ~ReadArena() { arena->EndRead(); }
+        } nodes;
+        Graph graph(*tables_, budget, *nodes.arena, bytes.size());
         ParseGraph(bytes, options_, graph, budget);
         Resolver resolver(graph, budget, std::clamp(options_.maxDepth, 1, 60000));
         return Result<Value>::Ok(resolver.Root());

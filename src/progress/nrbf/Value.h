@@ -186,6 +186,12 @@ class Values {
         new (data_ + size_) Value(std::move(v));
         ++size_;
     }
+    template <class... Args>
+    Value& emplace_back(Args&&... args) {
+        if (size_ == capacity_) reserve(size_t(capacity_) * 2);
+        new (data_ + size_) Value(std::forward<Args>(args)...);
+        return data_[size_++];
+    }
     void resize(size_t n);
     void clear() {
         while (size_ > 0) data_[--size_].~Value();

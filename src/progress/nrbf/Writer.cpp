@@ -1,6 +1,7 @@
 #include "progress/nrbf/Writer.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,6 +26,67 @@ bool IsArrayKind(BinaryType k) {
 
 const std::string kNone;
 
+// Ids by address. A save asks for thousands (every block is an object of its own), so the
+// table is open-addressed: one probe into a flat array instead of a node per id.
+class IdTable {
+  public:
+    // The id of `key`, taking `id` for it when it has none yet.
+    int32_t Emplace(const void* key, int32_t id, bool& inserted) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) Rehash();
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.key == key) {
+                inserted = false;
+                return s.id;
+            }
+            if (!s.key) {
+                s = {key, id};
+                ++count_;
+                inserted = true;
+                return id;
+            }
+        }
+    }
+
+    // Empty again; the room stays for the next write unless a huge one made it huge.
+    void Clear(size_t keep) {
+        if (slots_.size() > keep)
+            std::vector<Slot>().swap(slots_);
+        else if (count_ > 0)
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+        count_ = 0;
+    }
+
+  private:
+    struct Slot {
+        const void* key = nullptr;
+        int32_t id = 0;
+    };
+
+    static size_t Hash(const void* p) {
+        uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(p));
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        return size_t(x ^ (x >> 33));
+    }
+
+    void Rehash() {
+        std::vector<Slot> old(std::max<size_t>(slots_.size() * 2, 1024));
+        old.swap(slots_);
+        size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.key) continue;
+            size_t i = Hash(s.key) & mask;
+            while (slots_[i].key) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 const std::string& ArrayLibrary(const Array& a) {
     return a.element.kind == BinaryType::Class ? a.element.library : kNone;
 }
@@ -38,12 +100,39 @@ struct Where {
     }
 };
 
+// A record waiting its turn in the queue.
+struct Pending {
+    const Object* obj = nullptr;
+    const Array* arr = nullptr;
+    const std::string* str = nullptr;
+    int32_t id = 0;
+};
+
+// The working tables of a write, kept per thread from one write to the next: a save's are large
+// enough that fresh ones would be mapped and faulted in anew for every write.
+struct WriteScratch {
+    IdTable ids;
+    std::vector<Pending> queue;
+    size_t lastSize = 0;  // the previous output's length, room for the next
+
+    static constexpr size_t kKeep = size_t(1) << 20;  // entries kept between writes
+    void Clear() {
+        ids.Clear(kKeep);
+        queue.clear();
+        if (queue.capacity() > kKeep) std::vector<Pending>().swap(queue);
+    }
+};
+
 // One Write call. Mirrors the formatter's bookkeeping: one id counter shared by objects, strings
 // and libraries, advanced on every id request, including requests for objects that already have
 // an id and for structs (which get a negative id and no entry).
 class Emitter {
   public:
-    explicit Emitter(const WriteOptions& options) : options_(options) {}
+    Emitter(const WriteOptions& options, WriteScratch& scratch)
+        : options_(options), ids_(scratch.ids), queue_(scratch.queue), scratch_(scratch) {
+        out_.Reserve(std::min(scratch.lastSize + 64, size_t(64) << 20));
+    }
+    ~Emitter() { scratch_.Clear(); }
 
     std::string Run(const Value& root) {
         Pending first;
@@ -65,9 +154,8 @@ class Emitter {
         out_.I32(1);  // major version
         out_.I32(0);  // minor version
         queue_.push_back(first);
-        while (!queue_.empty()) {
-            Pending p = queue_.front();
-            queue_.pop_front();
+        for (size_t next = 0; next < queue_.size(); ++next) {
+            Pending p = queue_[next];
             if (p.obj) {
                 if (p.obj->cls) ClassLibrary(*p.obj->cls);
                 WriteClassRecord(*p.obj, p.id);
@@ -81,17 +169,11 @@ class Emitter {
             }
         }
         out_.U8(uint8_t(RecordType::MessageEnd));
+        scratch_.lastSize = out_.bytes().size();
         return std::move(out_.bytes());
     }
 
   private:
-    struct Pending {
-        const Object* obj = nullptr;
-        const Array* arr = nullptr;
-        const std::string* str = nullptr;
-        int32_t id = 0;
-    };
-
     int32_t Advance() {
         if (current_ == std::numeric_limits<int32_t>::max()) Fail("too many objects");
         return current_++;
@@ -103,11 +185,9 @@ class Emitter {
             return previousId_;
         }
         int32_t candidate = Advance();
-        auto [it, inserted] = ids_.try_emplace(key, candidate);
-        isNew = inserted;
         previousKey_ = key;
-        previousId_ = it->second;
-        return it->second;
+        previousId_ = ids_.Emplace(key, candidate, isNew);
+        return previousId_;
     }
 
     int32_t StructId() { return -Advance(); }
@@ -478,21 +558,23 @@ class Emitter {
     const void* previousKey_ = nullptr;
     int32_t previousId_ = 0;
     bool isNewScratch_ = false;
-    std::unordered_map<const void*, int32_t> ids_;
+    IdTable& ids_;
     std::unordered_set<std::string> strings_;
     std::unordered_map<std::string, int32_t> libraries_;
     std::unordered_map<const std::string*, int32_t> libraryByAddress_;
     std::unordered_map<const ClassInfo*, ClassState> states_;
     std::pair<const ClassInfo*, ClassState*> stateCache_[16] = {};
     std::unordered_map<std::string, ClassEntry> classByName_;
-    std::deque<Pending> queue_;
+    std::vector<Pending>& queue_;  // written from the front, never shortened
+    WriteScratch& scratch_;
 };
 
 }  // namespace
 
 Result<std::string> Writer::Write(const Value& root) const {
     try {
-        Emitter emitter(options_);
+        thread_local WriteScratch scratch;
+        Emitter emitter(options_, scratch);
         return Result<std::string>::Ok(emitter.Run(root));
     } catch (const WriteFailure& f) {
         return Result<std::string>::Fail("cannot write: " + f.message);

@@ -1,0 +1,131 @@
+#include "scenes/GameScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "archer/Archer.h"
+#include "archer/ArcherContent.h"
+#include "archer/Wind.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/tilemap/Tilemap.h"
+#include "frame/Display.h"
+#include "frame/GameEngine.h"
+#include "frame/GameSystem.h"
+#include "frame/InputCapture.h"
+#include "scenes/GameSceneCharacters.h"
+#include "scenes/SceneNames.h"
+#include "scenes/Scenes.h"
+#include "tweens/GlobalAnimator.h"
+#include "world/DataLibrary.h"
+#include "world/ScreenScroller.h"
+#include "world/ScreenWriter.h"
+#include "world/TerrainContent.h"
+
+namespace Lyren {
+
+namespace {
+constexpr int kWriters = 5;
+// In front of the archer: a press anywhere on the field reaches the capture first.
+constexpr float kCaptureZ = -5;
+constexpr float kCameraZ = -10;
+}  // namespace
+
+void EnsureStartedWorld() {
+    GameSystem* sys = GameSystem::system;
+    if (!sys) return;
+    SaveData& s = sys->saveData;
+    if (!GameSystem::currentWorld) GameSystem::currentWorld = &s.world;
+    const bool started =
+        !s.world.id.empty() && s.allWorldData.count(s.world.id) > 0 && !s.world.screens.empty();
+    if (started || GameSystem::currentWorld != &s.world) return;
+    const DataLibrary* lib = sys->library;
+    if (!lib || lib->worlds.empty() || !lib->worlds.front().world) {
+        eng::LogError("Game: the library lists no built-in world to start");
+        return;
+    }
+    const ScriptableWorld& asset = lib->worlds.front();
+    World w = *asset.world;
+    w.id = asset.GUID;
+    w.startingAltitude = asset.startingAltitude;
+    eng::LogInfoF("Starting the built-in world '{}'", w.name);
+    s.StartNewWorld(w, lib);
+    GameSystem::Save();
+}
+
+GameSceneParts BuildGameScene(eng::Engine& e) {
+    Scenes::BuildHub(e);
+    EnsureStartedWorld();
+    GameSystem* sys = GameSystem::system;
+    const DataLibrary* lib = sys ? sys->library : nullptr;
+    const World* world = GameSystem::currentWorld;
+    const Environment* env = lib && world ? lib->GetEnvironment(world->environment) : nullptr;
+    const CharacterLooks& looks = GetCharacterLooks();
+
+    eng::Object* camObj = e.CreateObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->localPosition = {0, 0, kCameraZ};
+    auto* cam = camObj->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.6f;
+    cam->backgroundColor = looks.Background(world ? world->environment : Environment::kind::Forest);
+    camObj->AddComponent<CameraSizer>()->cam = cam;
+    camObj->AddComponent<RenderTextureManager>()->cam = cam;
+    auto* gameCam = camObj->AddComponent<GameCamera>();
+
+    eng::Object* hubObj = e.CreateObject("GameEngine");
+    auto* hub = hubObj->AddComponent<GameEngine>();
+    hub->cam = cam;
+    hub->gameCam = gameCam;
+
+    // The capture rides with the camera, so it covers the view on every screen.
+    eng::Object* area = e.CreateObject("Pointer Capture", camObj);
+    area->localPosition = {0, 0, kCaptureZ - kCameraZ};
+    auto* box = area->AddComponent<eng::BoxCollider2D>();
+    box->size = GameEngine::camSize();
+    box->isTrigger = true;
+    hub->input = area->AddComponent<InputCapture>();
+
+    e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
+
+    eng::Object* windObj = e.CreateObject("Wind");
+    windObj->SetActive(false);
+    auto* wind = windObj->AddComponent<Wind>();
+    wind->singleton = true;
+    windObj->SetActive(true);
+
+    TerrainContent::RegisterTemplates(e);
+    eng::Object* scrollerObj = e.CreateObject("Screen Scroller");
+    scrollerObj->SetActive(false);
+    auto* scroller = scrollerObj->AddComponent<ScreenScroller>();
+    eng::Object* mapNode = e.CreateObject("Map Node", scrollerObj);
+    mapNode->localPosition = {scroller->baseMapOffset.x, scroller->baseMapOffset.y, 0};
+    eng::Tilemap* map = TerrainContent::BuildMap(e, mapNode);
+    // One block in from the node: the node's place is the corner of the margin ring.
+    map->object->localPosition = {Block::size, Block::size, 0};
+    scroller->map = map;
+    scroller->mapNode = mapNode;
+    scroller->environment = env;
+    scroller->gameCamera = gameCam;
+    for (int i = 0; i < kWriters; ++i)
+        scroller->screens.push_back(TerrainContent::BuildScreenWriter(
+            e, map->object, map, env, wind, "ScreenWriter " + std::to_string(i)));
+    scroller->victoryScreen = BuildVictoryPlace(e, map->object, looks);
+
+    eng::Object* archerObj = ArcherContent::BuildArcher(e);
+    auto* archer = archerObj->GetComponent<Archer>();
+    ArcherContent::BuildGuide(e);
+    scroller->lyren = archer;
+    hub->archer = archer;
+    hub->archerObject = archerObj;
+    hub->scroller = scroller;
+    BuildCharacters(e, *hub, looks);
+    scrollerObj->SetActive(true);
+    return {hub, scroller, archer};
+}
+
+void RegisterGameScene(eng::Engine& e) {
+    e.RegisterScene(Scenes::kGame, [](eng::Engine& en) { BuildGameScene(en); });
+}
+
+}  // namespace Lyren

@@ -1,0 +1,29 @@
+// The game scene: the camera, the archer and its guide, the screen scroller with its ring of
+// five writers over one tile map, the pointer capture over the view, the screen's characters,
+// the tween runner and the scene hub linking all of it. A player without a started world begins
+// the first built-in world at screen 0; a returning one continues where the archer last landed.
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace Lyren {
+
+class Archer;
+class GameEngine;
+class ScreenScroller;
+
+struct GameSceneParts {
+    GameEngine* hub = nullptr;
+    ScreenScroller* scroller = nullptr;
+    Archer* archer = nullptr;
+};
+
+// Builds the scene into the current (just loaded) scene.
+GameSceneParts BuildGameScene(eng::Engine& e);
+// Starts the first built-in world when the saved progress has no started world to continue.
+void EnsureStartedWorld();
+
+// Registers the scene as "Game".
+void RegisterGameScene(eng::Engine& e);
+
+}  // namespace Lyren

@@ -1,0 +1,125 @@
+#include "scenes/GameSceneCharacters.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "creatures/Cage.h"
+#include "creatures/Creature.h"
+#include "creatures/Eagle.h"
+#include "creatures/Item.h"
+#include "creatures/Merchant.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Paths.h"
+#include "engine/render/SpriteRenderer.h"
+#include "frame/GameEngine.h"
+#include "scenes/Content.h"
+#include "world/Block.h"
+#include "world/Screen.h"
+
+namespace Lyren {
+
+namespace {
+const char* kFile = "placeholder/characters.json";
+
+CharacterLooks::Look ReadLook(const nlohmann::json& j, CharacterLooks::Look look) {
+    if (!j.is_object()) return look;
+    look.sprite = j.value("sprite", look.sprite);
+    look.layer = j.value("layer", look.layer);
+    if (j.contains("tint") && j["tint"].is_string() &&
+        !eng::Rgba::FromHex(j["tint"].get<std::string>().c_str(), look.tint))
+        eng::LogErrorF("{}: '{}' is not a colour", kFile, j["tint"].get<std::string>());
+    return look;
+}
+
+CharacterLooks Read() {
+    CharacterLooks looks;
+    std::string text, path = eng::Paths::Asset(kFile);
+    if (!eng::Paths::ReadFile(path, text)) {
+        eng::LogErrorF("Missing {}; the characters are drawn plain", path);
+        return looks;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        eng::LogErrorF("{} is not valid JSON; the characters are drawn plain", path);
+        return looks;
+    }
+    try {
+        const nlohmann::json characters = j.value("characters", nlohmann::json::object());
+        for (auto& [name, value] : characters.items()) looks.characters[name] = ReadLook(value, {});
+        const nlohmann::json v = j.value("victory", nlohmann::json::object());
+        looks.victory = ReadLook(v, looks.victory);
+        looks.victoryCount = v.value("count", looks.victoryCount);
+        looks.victorySpacing = v.value("spacing", looks.victorySpacing);
+        looks.victoryHeight = v.value("height", looks.victoryHeight);
+        looks.merchantAppears = j.value("merchantAppears", false);
+        const nlohmann::json background = j.value("background", nlohmann::json::object());
+        for (auto& [kind, hex] : background.items()) {
+            eng::Rgba c;
+            if (hex.is_string() && eng::Rgba::FromHex(hex.get<std::string>().c_str(), c))
+                looks.background[kind] = c;
+            else
+                eng::LogErrorF("{}: background of {} is not a colour", kFile, kind);
+        }
+    } catch (const nlohmann::json::exception& ex) {
+        eng::LogErrorF("{}: {}", kFile, ex.what());
+    }
+    return looks;
+}
+
+eng::Object* Figure(eng::Engine& e, const std::string& name, const CharacterLooks::Look& look,
+                    eng::Object* parent = nullptr) {
+    eng::Object* o = e.CreateObject(name, parent);
+    auto frames =
+        look.sprite.empty() ? std::vector<eng::SpritePtr>{} : Scenes::LoadFrames(look.sprite);
+    auto* r = o->AddComponent<eng::SpriteRenderer>(frames.empty() ? nullptr : frames.front());
+    r->color = look.tint;
+    r->sortingLayer = look.layer;
+    return o;
+}
+
+template <class T>
+T* Character(eng::Engine& e, const CharacterLooks& looks, const std::string& name) {
+    auto it = looks.characters.find(name);
+    eng::Object* o =
+        Figure(e, name, it == looks.characters.end() ? CharacterLooks::Look{} : it->second);
+    o->SetActive(false);
+    return o->AddComponent<T>();
+}
+}  // namespace
+
+eng::Rgba CharacterLooks::Background(Environment::kind k) const {
+    auto it = background.find(std::string(Environment::KindName(k)));
+    return it == background.end() ? eng::Rgba::black() : it->second;
+}
+
+const CharacterLooks& GetCharacterLooks() {
+    static const CharacterLooks looks = Read();
+    return looks;
+}
+
+void BuildCharacters(eng::Engine& e, GameEngine& hub, const CharacterLooks& looks) {
+    hub.stag = Character<Creature>(e, looks, "Creature");
+    hub.stagObject = hub.stag->object;
+    hub.cage = Character<Cage>(e, looks, "Cage");
+    hub.cageObject = hub.cage->object;
+    hub.eagle = Character<Eagle>(e, looks, "Eagle");
+    hub.merchant = Character<Merchant>(e, looks, "Merchant");
+    hub.merchant->wantsToAppear = looks.merchantAppears;
+    hub.trinket = Character<Item>(e, looks, "Trinket");
+}
+
+eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks) {
+    eng::Object* place = e.CreateObject("Victory Screen", parent);
+    const int n = std::max(1, looks.victoryCount);
+    for (int i = 0; i < n; ++i) {
+        eng::Object* f = Figure(e, "Victory Light", looks.victory, place);
+        // A row of lights across the middle of the screen's interior.
+        float x = float(Screen::w) * Block::size / 2 +
+                  (float(i) - float(n - 1) / 2) * looks.victorySpacing;
+        f->localPosition = {x, looks.victoryHeight, 0};
+    }
+    return place;
+}
+
+}  // namespace Lyren

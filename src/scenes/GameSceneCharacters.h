@@ -1,0 +1,39 @@
+// The stand-ins of a play scene's characters (creature, cage, eagle, merchant, trinket) and of
+// the victory place, drawn as authored in assets/placeholder/characters.json until each has its
+// own art and behaviour.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/Engine.h"
+#include "world/Environment.h"
+
+namespace Lyren {
+
+class GameEngine;
+
+struct CharacterLooks {
+    struct Look {
+        std::string sprite, layer = "Character";
+        eng::Rgba tint = eng::Rgba::white();
+    };
+    std::map<std::string, Look> characters;
+    Look victory;
+    int victoryCount = 5;
+    float victorySpacing = 0.3f, victoryHeight = 1.6f;
+    bool merchantAppears = false;
+    std::map<std::string, eng::Rgba> background;
+
+    eng::Rgba Background(Environment::kind k) const;
+};
+
+// Read once; a missing or malformed file is reported and the defaults kept.
+const CharacterLooks& GetCharacterLooks();
+
+// One of each character, switched off, linked into the scene hub.
+void BuildCharacters(eng::Engine& e, GameEngine& hub, const CharacterLooks& looks);
+// The victory place above the top screen, under `parent` (the tile map's node).
+eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks);
+
+}  // namespace Lyren

@@ -1,0 +1,130 @@
+#include "scenes/Library.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Paths.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
+#include "frame/Display.h"
+#include "frame/GameSystem.h"
+#include "scenes/SceneNames.h"
+#include "scenes/Scenes.h"
+#include "tweens/GlobalAnimator.h"
+#include "world/LibrarySceneManager.h"
+#include "world/ScreenSaveLoader.h"
+#include "world/ScreenThumb.h"
+
+namespace Lyren {
+
+namespace {
+const char* kFile = "ui/library.json";
+
+nlohmann::json ReadLayout() {
+    std::string text, path = eng::Paths::Asset(kFile);
+    if (!eng::Paths::ReadFile(path, text)) {
+        eng::LogErrorF("Missing {}; the screen library uses its defaults", path);
+        return nlohmann::json::object();
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        eng::LogErrorF("{} is not valid JSON; the screen library uses its defaults", path);
+        return nlohmann::json::object();
+    }
+    return j;
+}
+
+template <class T>
+T Field(const nlohmann::json& j, const char* key, T fallback) {
+    try {
+        return j.value(key, fallback);
+    } catch (const nlohmann::json::exception&) {
+        eng::LogErrorF("{}: '{}' has the wrong type", kFile, key);
+        return fallback;
+    }
+}
+
+// Opens the thumbnail's screen in the level editor.
+void OpenInEditor(const ScreenThumb* thumb) {
+    if (!thumb || !GameSystem::system) return;
+    ScreenSaveLoader::editorScreenPath = thumb->screenPath;
+    GameSystem::system->LoadEditorScene();
+}
+}  // namespace
+
+void BuildLibraryScene(eng::Engine& e) {
+    Scenes::BuildHub(e);
+    const nlohmann::json j = ReadLayout();
+    eng::Object* camObj = e.CreateObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->localPosition = {0, 0, -10};
+    auto* cam = camObj->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.6f;
+    eng::Rgba bg = eng::Rgba::black();
+    eng::Rgba::FromHex(Field<std::string>(j, "background", "#25203a").c_str(), bg);
+    cam->backgroundColor = bg;
+    camObj->AddComponent<CameraSizer>()->cam = cam;
+    camObj->AddComponent<RenderTextureManager>()->cam = cam;
+    e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
+
+    eng::Object* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::Object* caption = e.CreateObject("Caption", canvas);
+    caption->AddComponent<eng::RectTransform>()->Place({0.5f, 1}, {180, 24}, {0, -12});
+    auto* label =
+        caption->AddComponent<eng::TextLabel>(Field<std::string>(j, "caption", "Screens"));
+    label->size = 2;
+    label->alignment = {eng::HAlign::Center, eng::VAlign::Middle};
+
+    eng::Object* back = e.CreateObject("Back", canvas);
+    back->AddComponent<eng::RectTransform>()->Place({0.5f, 0}, {60, 14}, {0, 8});
+    back->AddComponent<eng::TextLabel>(Field<std::string>(j, "back", "Back"))->alignment = {
+        eng::HAlign::Center, eng::VAlign::Middle};
+    back->AddComponent<eng::Button>()->onClick.AddListener(back, [] {
+        if (GameSystem::system) GameSystem::system->LoadTitleScene();
+    });
+
+    eng::Object* page = e.CreateObject("Screens Page", canvas);
+    page->AddComponent<eng::RectTransform>()->Stretch();
+
+    const int columns = std::max(1, Field(j, "columns", 5));
+    const float scale = std::max(1.f, Field(j, "scale", 2.f));
+    const float spacing = Field(j, "spacing", 10.f), top = Field(j, "top", 44.f);
+    const eng::Vec2 size{Screen::w * scale, Screen::h * scale};
+    auto* manager = e.CreateObject("Library")->AddComponent<LibrarySceneManager>();
+    manager->screensPage = page;
+    // Each new thumbnail takes the next place of the grid, row by row from the top.
+    manager->screenThumb = [manager, columns, size, spacing, top](eng::Engine& en,
+                                                                  eng::Object* parent) {
+        const int i = int(manager->thumbs.size());
+        const float rowWidth = float(columns) * size.x + float(columns - 1) * spacing;
+        eng::Object* o = en.CreateObject("Screen Thumb", parent);
+        o->AddComponent<eng::RectTransform>()->Place(
+            {0.5f, 1}, size,
+            {-rowWidth / 2 + size.x / 2 + float(i % columns) * (size.x + spacing),
+             -top - float(i / columns) * (size.y + spacing)});
+        auto* thumb = o->AddComponent<ScreenThumb>();
+        thumb->renderer = o->AddComponent<eng::UIImage>();
+        o->AddComponent<eng::Button>()->onClick.AddListener(o, [thumb] { OpenInEditor(thumb); });
+        return o;
+    };
+    // Told when the folder holds nothing, so an empty page isn't mistaken for a failure.
+    if (eng::Paths::List(ScreenSaveLoader::GetAssetPath(), "*.dat").empty()) {
+        eng::Object* none = e.CreateObject("Empty", canvas);
+        none->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {170, 14});
+        none->AddComponent<eng::TextLabel>(Field<std::string>(j, "empty", ""))->alignment = {
+            eng::HAlign::Center, eng::VAlign::Middle};
+    }
+}
+
+void RegisterLibraryScene(eng::Engine& e) {
+    e.RegisterScene(Scenes::kScreenLibrary, BuildLibraryScene);
+}
+
+}  // namespace Lyren

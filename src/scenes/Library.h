@@ -1,0 +1,13 @@
+// The screen library scene: every stored screen file as a thumbnail; a thumbnail opens its screen
+// in the level editor. Laid out by assets/ui/library.json.
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace Lyren {
+
+// Registers the scene as "ScreenLibrary".
+void RegisterLibraryScene(eng::Engine& e);
+void BuildLibraryScene(eng::Engine& e);
+
+}  // namespace Lyren

@@ -1,0 +1,172 @@
+// The screen scroller in the game scene: where an attempt starts, the ring of writers as the
+// archer climbs, the place above the top screen, and the progress it records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "archer/Contact.h"
+#include "frame/Display.h"
+#include "scroller_scene.h"
+#include "world/DataLibrary.h"
+
+using namespace Lyren;
+
+namespace {
+constexpr float kStep = 3.2f;
+
+// Puts the archer just past the view's top or bottom edge and lets the scroller see it.
+void Leave(ScrollerScene& s, bool up) {
+    eng::Rect2 view = GameCamera::rect();
+    float y = up ? view.yMax() + 0.1f : view.yMin() - 0.1f;
+    s.archer().object->SetPosition({0, y, 0});
+    s.Run(1);
+}
+}  // namespace
+
+TEST(ScreenScrollerStart, ContinuingWithScreenIndexMinusOneStartsAtScreenZeroWhereTheArcherRested) {
+    ScrollerScene s(ScrollerScene::Attempt(3, -1), "scroller-minus-one");
+    EXPECT_EQ(s.scroller().levelIndex, 0);
+    EXPECT_EQ(s.writer(0).levelIndex, 0);
+    eng::Vec3 p = s.archer().object->position();
+    EXPECT_NEAR(p.x, 0.4f + ScreenWriter::mapOffset.x, 1e-4f);
+    EXPECT_NEAR(p.y, 0.24f + ScreenWriter::mapOffset.y, 1e-4f);
+    // The active writer's block (0, 0) is at the resume offset, in view.
+    eng::Vec3 w = s.writer(0).object->position();
+    EXPECT_NEAR(w.x, ScreenWriter::mapOffset.x, 1e-4f);
+    EXPECT_NEAR(w.y, ScreenWriter::mapOffset.y, 1e-4f);
+    EXPECT_EQ(s.save().screenIndex, 0) << "the start records progress at once";
+
+    // Once its screen is written the archer knows the tuft it rests on, so its next launch
+    // isn't caught by that tuft.
+    EXPECT_EQ(s.archer().contact, nullptr);
+    s.Run(s.writer(0).framesToLoad + 2);
+    ASSERT_NE(s.archer().contact, nullptr);
+    EXPECT_LT(eng::Vec2::Distance(s.archer().contact->position(), p), Block::size);
+}
+
+TEST(ScreenScrollerStart, ContinuingAtAHigherScreenPutsThatScreenInView) {
+    ScrollerScene s(ScrollerScene::Attempt(5, 2), "scroller-continue");
+    EXPECT_EQ(s.scroller().levelIndex, 2);
+    EXPECT_EQ(s.writer(0).levelIndex, 2);
+    EXPECT_EQ(s.writer(3).levelIndex, 0);
+    EXPECT_EQ(s.writer(4).levelIndex, 1);
+    EXPECT_NEAR(s.writer(0).object->position().y, ScreenWriter::mapOffset.y, 1e-4f);
+    EXPECT_NEAR(s.writer(3).object->position().y, ScreenWriter::mapOffset.y - 2 * kStep, 1e-4f);
+}
+
+TEST(ScreenScrollerCycle, AtScreenZeroTheLowerWritersStayEmptyAndTheFirstClimbReloadsWriterThree) {
+    ScrollerScene s(ScrollerScene::Attempt(5), "scroller-ring");
+    s.Run(s.writer(0).framesToLoad + 2);
+    for (int i : {3, 4}) {
+        EXPECT_FALSE(s.writer(i).loading) << i;
+        EXPECT_TRUE(s.writer(i).colliderList.empty()) << "writer " << i << " holds no terrain";
+    }
+    EXPECT_FALSE(s.writer(0).colliderList.empty());
+
+    int ups = 0;
+    s.scroller().cycleUp.AddListener(&s, [&] { ++ups; });
+    Leave(s, true);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(s.scroller().levelIndex, 1);
+    EXPECT_EQ(s.scroller().activeScreenIndex(), 1);
+    EXPECT_EQ(s.writer(3).levelIndex, 3);
+    EXPECT_TRUE(s.writer(3).loading);
+    EXPECT_NEAR(s.writer(3).object->position().y, ScreenWriter::mapOffset.y + 3 * kStep, 1e-4f)
+        << "loaded terrain stays where it is in the world";
+    EXPECT_NEAR(s.writer(0).object->position().y, ScreenWriter::mapOffset.y, 1e-4f);
+    EXPECT_NEAR(GameCamera::rect().center().y, kStep, 1e-4f) << "the view moved up a screen";
+    s.scroller().cycleUp.RemoveListener(&s);
+
+    Leave(s, false);
+    EXPECT_EQ(s.scroller().levelIndex, 0);
+    EXPECT_EQ(s.scroller().activeScreenIndex(), 0);
+    EXPECT_NEAR(GameCamera::rect().center().y, 0, 1e-4f);
+}
+
+TEST(ScreenScrollerCycle, FallingBelowTheBottomScreenDoesNotCycle) {
+    ScrollerScene s(ScrollerScene::Attempt(3), "scroller-bottom");
+    int downs = 0;
+    s.scroller().cycleDown.AddListener(&s, [&] { ++downs; });
+    Leave(s, false);
+    Leave(s, false);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(s.scroller().levelIndex, 0);
+    s.scroller().cycleDown.RemoveListener(&s);
+}
+
+TEST(ScreenScrollerFinish, TheVictoryPlaceWaitsAboveTheTopAndTheNextSaveFinishes) {
+    ScrollerScene s(ScrollerScene::Attempt(4), "scroller-victory");
+    float bottom = s.writer(0).object->position().y;
+    EXPECT_NEAR(s.scroller().victoryScreen->position().y - bottom, 4 * kStep, 1e-3f);
+    for (int i = 0; i < 4; ++i) Leave(s, true);
+    EXPECT_EQ(s.scroller().levelIndex, 4);
+    eng::Rect2 view = GameCamera::rect();
+    float victory = s.scroller().victoryScreen->position().y;
+    EXPECT_NEAR(view.yMin(), victory - Block::size, 1e-3f) << "the view shows the victory place";
+    EXPECT_FALSE(s.scroller().levelFinished());
+    s.archer().shouldSave = true;
+    s.Run(1);
+    EXPECT_TRUE(s.scroller().levelFinished());
+    EXPECT_TRUE(s.save().finishedCurrentWorld);
+    EXPECT_EQ(s.save().screenIndex, 4);
+}
+
+TEST(ScreenScrollerFinish, AFirstFinishTakesTheAttemptsCountsAndLaterOnesOnlyImprove) {
+    SaveData saved = ScrollerScene::Attempt(2, 1);
+    // Whatever was stored before counts for nothing while the best time is 0.
+    saved.allWorldData[saved.world.id].leastJumps = 5;
+    saved.allWorldData[saved.world.id].leastFalls = 0;
+    saved.jumps = 30;
+    saved.falls = 1;
+    ScrollerScene s(saved, "scroller-first-finish");
+    s.archer().jumps = 7;
+    s.archer().falls = 1;
+    Leave(s, true);
+    s.archer().shouldSave = true;
+    s.Run(1);
+    const WorldSaveData& r = s.save().allWorldData.at(saved.world.id);
+    EXPECT_EQ(r.leastJumps, 37);
+    EXPECT_EQ(r.leastFalls, 2);
+    EXPECT_GT(r.bestTime, 0);
+    EXPECT_EQ(s.archer().jumps, 0) << "the counts were handed over";
+
+    // Finished, every later save repeats the records: they only improve.
+    s.save().jumps = 40;
+    s.save().falls = 1;
+    s.archer().shouldSave = true;
+    s.Run(1);
+    EXPECT_EQ(r.leastJumps, 37);
+    EXPECT_EQ(r.leastFalls, 1);
+}
+
+TEST(ScreenScrollerSave, ALandingIsRecordedRelativeToTheActiveScreenAndWritten) {
+    ScrollerScene s(ScrollerScene::Attempt(3), "scroller-landing");
+    Leave(s, true);
+    eng::Vec3 w = s.writer(1).object->position();
+    s.archer().object->SetPosition({w.x + 0.56f, w.y + 0.4f, 0});
+    s.archer().jumps = 3;
+    s.archer().shouldSave = true;
+    s.Run(1);
+    EXPECT_FALSE(s.archer().shouldSave);
+    auto read = SaveFile::Read(ScrollerScene::SavePath(s.dir));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().screenIndex, 1);
+    EXPECT_NEAR(read.value().posX, 0.56f, 1e-4f);
+    EXPECT_NEAR(read.value().posY, 0.4f, 1e-4f);
+    EXPECT_EQ(read.value().jumps, 3);
+}
+
+TEST(ScreenScrollerStart, ANewPlayerStartsTheFirstBuiltInWorldAtScreenZero) {
+    SaveData fresh;
+    fresh.playedTutorial = true;
+    ScrollerScene s(fresh, "scroller-new-player");
+    const DataLibrary* lib = GameSystem::system->library;
+    ASSERT_FALSE(lib->worlds.empty());
+    EXPECT_EQ(s.save().world.id, lib->worlds.front().GUID);
+    EXPECT_EQ(s.scroller().levelIndex, 0);
+    EXPECT_EQ(s.scroller().world, &s.save().world);
+    EXPECT_EQ(s.save().allWorldData.count(lib->worlds.front().GUID), 1u);
+    auto read = SaveFile::Read(ScrollerScene::SavePath(s.dir));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().world.id, lib->worlds.front().GUID) << "the new attempt is on disk";
+}
