@@ -102,7 +102,9 @@ void ScreenWriter::SpawnTrinket() {
 
 bool ScreenWriter::WriteToScreen() {
     blocks.assign(size_t(Screen::w * Screen::h), Block());
-    std::vector<bool> set(blocks.size(), false);
+    // Kept between calls: reading back runs in every finishing frame, which must not allocate.
+    static thread_local std::vector<bool> set;
+    set.assign(blocks.size(), false);
     bool empty = true;
     const eng::Vec3i origin = mapOrigin();
     for (int x = 0; x < Screen::w; ++x) {
@@ -131,6 +133,8 @@ bool ScreenWriter::WriteToScreen() {
     }
     if (empty)
         screen.reset();
+    else if (screen && screen->blocks.size() == blocks.size())
+        screen->blocks = blocks;  // same size: the copy reuses the screen's storage
     else
         screen = Screen(blocks, Screen::w, Screen::h);
     return empty;
