@@ -295,17 +295,7 @@ ColliderDistance2D Collider::Distance(const Collider& other) const {
     float best = b2_maxFloat;
     EachShape(sa, [&](const b2Shape& a) {
         EachShape(sb, [&](const b2Shape& b) {
-            b2DistanceInput in;
-            b2Vec2 bufA[2], bufB[2];
-            ShapeProxy(a, 0, in.proxyA, bufA);
-            ShapeProxy(b, 0, in.proxyB, bufB);
-            in.transformA = xa;
-            in.transformB = xb;
-            in.useRadii = true;
-            b2SimplexCache cache;
-            cache.count = 0;
-            b2DistanceOutput out;
-            b2Distance(&out, &cache, &in);
+            b2DistanceOutput out = ShapeDistance(a, 0, xa, b, 0, xb);
             if (out.distance >= best) return;
             best = out.distance;
             r.pointA = {out.pointA.x, out.pointA.y};

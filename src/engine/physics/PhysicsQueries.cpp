@@ -45,18 +45,7 @@ PointQuery<F> MakePointQuery(const b2BroadPhase& bp, Vec2 p, uint32_t mask, F f)
 
 bool Overlaps(const b2Shape& a, int ca, const b2Transform& xa, const b2Shape& b, int cb,
               const b2Transform& xb) {
-    b2DistanceInput in;
-    b2Vec2 bufA[2], bufB[2];
-    ShapeProxy(a, ca, in.proxyA, bufA);
-    ShapeProxy(b, cb, in.proxyB, bufB);
-    in.transformA = xa;
-    in.transformB = xb;
-    in.useRadii = true;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput out;
-    b2Distance(&out, &cache, &in);
-    return out.distance < 10.0f * b2_epsilon;
+    return ShapeDistance(a, ca, xa, b, cb, xb).distance < 10.0f * b2_epsilon;
 }
 
 void SortByDepth(std::vector<Collider*>& v) {

@@ -34,6 +34,10 @@ bool ShapeRayCast(const b2Shape& s, int child, const b2Transform& xf, const b2Ra
                   b2RayCastOutput* out);
 // The geometric outline as a distance proxy (Box2D's own adds its skin to sharp polygons).
 void ShapeProxy(const b2Shape& s, int child, b2DistanceProxy& proxy, b2Vec2 (&buffer)[2]);
+// The closest points of two placed shapes (radii included): what overlap tests and collider
+// distances are measured with.
+b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
+                               int childB, const b2Transform& xb);
 b2AABB ShapeBounds(const b2Shape& s, int child, const b2Transform& xf);
 
 }  // namespace eng
