@@ -7,6 +7,7 @@
 // frames and of its finishing frame; busiestLoadingFrame_us, the loading frame that takes longest
 // on average; the finishing frame's parts.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <atomic>
@@ -97,14 +98,15 @@ struct Scene {
     eng::Tilemap* map = nullptr;
     ScreenWriter* writer = nullptr;
 
-    explicit Scene(const std::vector<std::string>& rows) {
+    explicit Scene(const std::vector<std::string>& rows) : Scene(FromRows(rows)) {}
+    explicit Scene(const Screen& screen) {
         eng::SetLogEcho(false);
         e.layers.SetName(8, "Collider");
         e.layers.SetName(9, "Solution");
         TerrainContent::RegisterTemplates(e);
         map = TerrainContent::BuildMap(e);
         world.environment = Environment::kind::Forest;
-        world.screens.assign(3, FromRows(rows));
+        world.screens.assign(3, screen);
         writer = TerrainContent::BuildScreenWriter(
             e, map->object, map, library.GetEnvironment(world.environment), nullptr);
         writer->world = &world;
@@ -160,6 +162,40 @@ void FinishingFrame(benchmark::State& state, const std::vector<std::string>& row
     state.counters["finishAllocs"] = double(allocations) / double(loads);
 }
 
+// Every screen of the built-in worlds in turn, each written fresh into the middle slot; the
+// time is the mean finishing frame, `slowest_us` the slowest screen's mean.
+void BuiltInScreens(benchmark::State& state) {
+    DataLibrary library = DataLibrary::LoadFromAssets();
+    std::vector<Screen> screens;
+    for (const auto& w : library.worlds)
+        if (w.world) screens.insert(screens.end(), w.world->screens.begin(), w.world->screens.end());
+    if (screens.empty()) {
+        state.SkipWithError("no built-in screens");
+        return;
+    }
+    Scene s(screens.front());
+    std::vector<double> total(screens.size(), 0.0);
+    std::vector<long> runs(screens.size(), 0);
+    size_t next = 0;
+    for (auto _ : state) {
+        s.writer->UnloadScreen();
+        s.ForgetMargins();
+        s.world.screens[1] = screens[next];
+        s.Start();
+        s.Loading();
+        double t = s.Frame();
+        state.SetIterationTime(t);
+        total[next] += t;
+        ++runs[next];
+        next = (next + 1) % screens.size();
+    }
+    double slowest = 0;
+    for (size_t i = 0; i < screens.size(); ++i)
+        if (runs[i]) slowest = std::max(slowest, total[i] / double(runs[i]));
+    state.counters["screens"] = double(screens.size());
+    state.counters["slowest_us"] = slowest * 1e6;
+}
+
 // Where a fresh finishing frame's time goes: the margin ring (tiles and colliders), placing the
 // objects of the blocks, and rebuilding the merged collider.
 void FinishingParts(benchmark::State& state, const std::vector<std::string>& rows) {
@@ -195,6 +231,15 @@ void FinishingParts(benchmark::State& state, const std::vector<std::string>& row
     state.counters["margins_us"] = margins / double(n) * 1e6;
     state.counters["objects_us"] = objects / double(n) * 1e6;
     state.counters["geometry_us"] = geometry / double(n) * 1e6;
+    int proxies = 0;
+    int interior = 0;
+    for (const b2Fixture* f : s.writer->compositeCollider->fixtures()) {
+        proxies += f->GetShape()->GetChildCount();
+        interior += f->IsSensor();
+    }
+    state.counters["interior"] = interior;
+    state.counters["proxies"] = proxies;
+    state.counters["loops"] = double(s.writer->compositeCollider->paths().size());
     state.counters["marginAllocs"] = double(marginAllocs) / double(n);
     state.counters["objectAllocs"] = double(objectAllocs) / double(n);
 }
@@ -250,6 +295,7 @@ BENCHMARK_CAPTURE(FinishingFrame, crowded_fresh, Crowded(), true)
 BENCHMARK_CAPTURE(FinishingFrame, crowded_again, Crowded(), false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuiltInScreens)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FinishingParts, showcase, kShowcase)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,15 @@ struct Collision;
 struct Routine;
 struct RoutineHandle;
 
+// A key per component type, compared by address: telling types apart this way costs one
+// comparison, where comparing type identities may compare their names.
+template <class T> struct TypeKeyOf {
+    static constexpr char key = 0;
+};
+template <class T> constexpr const void* TypeKey() {
+    return &TypeKeyOf<T>::key;
+}
+
 // What a pointer callback receives: positions in picture pixels (origin bottom left).
 struct PointerData {
     Vec2 position;
@@ -91,6 +100,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
     int registryIndex_ = -1;
+    const void* typeKey_ = nullptr;  // the key of the type it was made as
 };
 
 }  // namespace eng

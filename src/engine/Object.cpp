@@ -1,5 +1,6 @@
 #include "engine/Object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -12,15 +13,22 @@ Object::~Object() = default;
 
 namespace {
 Vec2 Rotate(Vec2 v, float deg) {
+    if (deg == 0) return v;
     float r = deg * kDeg2Rad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
 
 Vec3 Object::position() const {
-    if (!parent_) return localPosition;
-    Vec2 p = parent_->TransformPoint(Vec2(localPosition));
-    return {p.x, p.y, parent_->position().z + localPosition.z};
+    // One walk up: each ancestor scales, turns and moves the point on its way to the world.
+    Vec2 p(localPosition);
+    float z = localPosition.z;
+    for (const Object* o = parent_; o; o = o->parent_) {
+        p = Rotate({p.x * o->localScale.x, p.y * o->localScale.y}, o->localRotation) +
+            Vec2(o->localPosition);
+        z += o->localPosition.z;
+    }
+    return {p.x, p.y, z};
 }
 
 void Object::SetPosition(Vec3 world) {
@@ -59,7 +67,10 @@ void Object::SetParent(Object* p, bool keepWorld) {
     if (p == parent_ || p == this) return;
     Vec3 world = position();
     float worldRot = rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
     parent_ = p;
     if (p) {
         p->children_.push_back(this);

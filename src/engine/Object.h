@@ -61,13 +61,14 @@ public:
     template <class T, class... A> T* AddComponent(A&&... a) {
         auto c = std::make_unique<T>(std::forward<A>(a)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->typeKey_ = TypeKey<T>();
         Attach(std::move(c));
         return raw;
     }
     template <class T> T* GetComponent() const {
-        // Most lookups name the exact type: compare type identities first, then walk the bases.
+        // Most lookups name the exact type: compare type keys first, then walk the bases.
         for (auto& c : components_)
-            if (typeid(*c) == typeid(T) && !c->destroyed_) return static_cast<T*>(c.get());
+            if (c->typeKey_ == TypeKey<T>() && !c->destroyed_) return static_cast<T*>(c.get());
         if constexpr (!std::is_final_v<T>) {
             for (auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;

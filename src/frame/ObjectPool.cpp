@@ -23,8 +23,8 @@ class PoolMember : public eng::Component {
 
 namespace {
 PoolMember* MemberOf(const eng::Object* o, const ObjectPool* pool) {
-    for (PoolMember* m : o->GetComponents<PoolMember>())
-        if (m->pool == pool) return m;
+    for (const auto& c : o->components())
+        if (auto* m = dynamic_cast<PoolMember*>(c.get()); m && m->pool == pool) return m;
     return nullptr;
 }
 }  // namespace
@@ -45,7 +45,7 @@ void ObjectPool::Forget(eng::Object* o) {
     std::erase(freeObjects, o);
 }
 
-eng::Object* ObjectPool::SpawnObject() {
+eng::Object* ObjectPool::Take() {
     eng::Object* copy = nullptr;
     if (!freeObjects.empty()) {
         copy = freeObjects.front();
@@ -69,8 +69,27 @@ eng::Object* ObjectPool::SpawnObject() {
                        object->name);
         return nullptr;
     }
+    return copy;
+}
+
+eng::Object* ObjectPool::SpawnObject() {
+    eng::Object* copy = Take();
+    if (!copy) return nullptr;
     copy->SetActive(true);
     copy->SetParent(nullptr, true);
+    activeObjects.push_back(copy);
+    return copy;
+}
+
+eng::Object* ObjectPool::SpawnObject(eng::Object* parent, eng::Vec3 position) {
+    eng::Object* copy = Take();
+    if (!copy) return nullptr;
+    // Moved into place before it wakes, so it starts where it is put.
+    const float rotation = copy->rotation();
+    copy->SetParent(parent, false);
+    copy->SetPosition(position);
+    copy->SetRotation(rotation);
+    copy->SetActive(true);
     activeObjects.push_back(copy);
     return copy;
 }

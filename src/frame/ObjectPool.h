@@ -24,6 +24,8 @@ class ObjectPool : public eng::Component {
 
     // Null (and logged) when the pool may not grow and has nothing out to take back.
     eng::Object* SpawnObject();
+    // The same, handed out under `parent` at the world position `position`.
+    eng::Object* SpawnObject(eng::Object* parent, eng::Vec3 position);
     void Despawn(eng::Object* t);
     // Parks every active copy, the one handed out last first.
     void Clear();
@@ -33,6 +35,7 @@ class ObjectPool : public eng::Component {
 
   private:
     friend class PoolMember;
+    eng::Object* Take();  // the copy to hand out next, off the lists
     void Park(eng::Object* t);
     void Forget(eng::Object* o);
     bool Owns(const eng::Object* o) const;

@@ -23,6 +23,7 @@ void Ground(eng::Tilemap& map, eng::Vec3i cell, eng::TileBase* rule) {
 
 void ScreenWriter::FillMargins(int margin) {
     if (!Ready("FillMargins")) return;
+    eng::Tilemap::Batch batch(*map);
     const eng::Vec3i origin = mapOrigin();
     auto close = [&](int x, int y) {
         eng::Vec3i local{x, y, 0};
@@ -82,6 +83,7 @@ void ScreenWriter::FillPadding() {
 
 void ScreenWriter::SetupEmptyScreen() {
     if (!Ready("SetupEmptyScreen")) return;
+    eng::Tilemap::Batch batch(*map);
     const eng::Vec3i origin = mapOrigin();
     auto close = [&](int x, int y) {
         Ground(*map, origin + eng::Vec3i(x, y, 0), ruleTile());
@@ -99,6 +101,7 @@ void ScreenWriter::SetupEmptyScreen() {
 
 void ScreenWriter::ClearMap() {
     if (!map) return;
+    eng::Tilemap::Batch batch(*map);
     const eng::Vec3i origin = mapOrigin();
     for (int y = 0; y < Screen::h; ++y)
         for (int x = 0; x < Screen::w; ++x) map->SetTile(origin + eng::Vec3i(x, y, 0), nullptr);

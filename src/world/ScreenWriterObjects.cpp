@@ -46,12 +46,10 @@ eng::Object* ScreenWriter::Place(ObjectPool* pool, const char* what,
         eng::LogErrorF("ScreenWriter '{}' has no pool for {}", object->name, what);
         return nullptr;
     }
-    eng::Object* o = pool->SpawnObject();
+    eng::Object* o = pool->SpawnObject(colliderContainer, at);
     if (!o) return nullptr;
     list.push_back(o);
     registry.TryAdd({cell.x, cell.y, 0}, o);
-    o->SetPosition(at);
-    o->SetParent(colliderContainer, true);
     return o;
 }
 

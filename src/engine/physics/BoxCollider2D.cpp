@@ -20,6 +20,17 @@ void BoxCollider2D::BuildShapes(const Affine2& m, ShapeList& out) const {
     if (!AddConvex(out, pts, 4, r)) WarnOnce("is too small to collide (check its size and scale)");
 }
 
+bool BoxCollider2D::AsMergeRect(const Affine2& m, OutlineRect& r) const {
+    if (edgeRadius > 0 || !m.AxisAligned()) return false;
+    float hx = std::fmax(std::fabs(size.x), b2_linearSlop) * 0.5f;
+    float hy = std::fmax(std::fabs(size.y), b2_linearSlop) * 0.5f;
+    Vec2 p0 = m({offset.x - hx, offset.y - hy}), p1 = m({offset.x + hx, offset.y + hy});
+    r = {std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fmax(p0.x, p1.x),
+         std::fmax(p0.y, p1.y)};
+    // Slivers go the long way, which refuses them with the usual warning.
+    return r.xMax - r.xMin >= b2_linearSlop && r.yMax - r.yMin >= b2_linearSlop;
+}
+
 uint64_t BoxCollider2D::ShapeKey() const {
     return Mix(Mix(Mix(0x60bu, size.x), size.y), edgeRadius);
 }

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class BoxCollider2D : public Collider {
+class BoxCollider2D final : public Collider {
   public:
     Vec2 size{1, 1};
     float edgeRadius = 0;
@@ -14,6 +14,7 @@ class BoxCollider2D : public Collider {
   protected:
     void BuildShapes(const Affine2& m, ShapeList& out) const override;
     uint64_t ShapeKey() const override;
+    bool AsMergeRect(const Affine2& m, OutlineRect& r) const override;
 };
 
 }  // namespace eng

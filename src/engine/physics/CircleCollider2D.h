@@ -4,7 +4,7 @@
 
 namespace eng {
 
-class CircleCollider2D : public Collider {
+class CircleCollider2D final : public Collider {
   public:
     float radius = 0.5f;
 

@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/physics/Affine2.h"
+#include "engine/physics/Outline.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeGeometry.h"
 
@@ -60,6 +61,9 @@ class Collider : public Component {
     virtual void QueryShapes(ShapeList& out, b2Transform& xf) const;
     virtual void CreateFixtures(b2Body* body);
     virtual bool IsComposite() const { return false; }
+    // The collider's one shape as an axis-aligned rectangle in the frame `m` maps into, for
+    // merging without building polygons; false when it is not one (the shapes are built then).
+    virtual bool AsMergeRect(const Affine2& m, OutlineRect& r) const { return false; }
 
     void AddFixture(b2Body* body, const b2Shape& shape, bool interior = false);
     void WarnOnce(const char* what) const;

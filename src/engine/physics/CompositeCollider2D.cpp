@@ -104,6 +104,10 @@ void CompositeCollider2D::CreateFixtures(b2Body* b) {
     b2Vec2 s(shift.x, shift.y);
     for (Collider* c : sources_) {
         if (!c->built_ || !c->isActiveAndEnabled()) continue;
+        if (OutlineRect r; c->AsMergeRect(c->applied_, r)) {
+            rects.push_back({r.xMin + s.x, r.yMin + s.y, r.xMax + s.x, r.yMax + s.y});
+            continue;
+        }
         ShapeList& shapes = scratch_;
         shapes.Clear();
         c->BuildShapes(c->applied_, shapes);

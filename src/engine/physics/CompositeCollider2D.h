@@ -14,7 +14,7 @@
 
 namespace eng {
 
-class CompositeCollider2D : public Collider {
+class CompositeCollider2D final : public Collider {
   public:
     void GenerateGeometry();
     // The outline loops in the rigid body's frame, solid on the left of each.

@@ -1,12 +1,25 @@
 #include "engine/physics/Outline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace eng {
 
 // Sorted distinct coordinates, neighbours closer than `weld` merged into the first.
 void OutlineBuilder::Axis(std::vector<float>& v, std::vector<float>& out, float weld) const {
+    // Rectangles on a grid share most of their edges: with few distinct values, dropping the
+    // repeats first leaves little to sort.
+    constexpr size_t kFew = 48;
+    size_t distinct = 0;
+    for (size_t k = 0; k < v.size() && distinct <= kFew; ++k) {
+        const float x = v[k];
+        size_t d = 0;
+        while (d < distinct && v[d] != x) ++d;
+        if (d == distinct) v[distinct++] = x;
+    }
+    if (distinct <= kFew) v.resize(distinct);
     std::sort(v.begin(), v.end());
     out.clear();
     for (float x : v)
@@ -41,20 +54,74 @@ void OutlineBuilder::Build(const std::vector<OutlineRect>& rects, float weld, Ou
         yv_.push_back(r.yMax);
     }
     if (xv_.empty()) return;
-    Axis(xv_, xs_, weld);
-    Axis(yv_, ys_, weld);
-    nx_ = int(xs_.size()) - 1;
-    ny_ = int(ys_.size()) - 1;
-    cover_.assign(size_t(nx_) * size_t(ny_), 0);
-    for (const auto& r : rects) {
-        if (!Usable(r, weld)) continue;
-        int i0 = IndexOf(xs_, r.xMin, weld), i1 = IndexOf(xs_, r.xMax, weld);
-        int j0 = IndexOf(ys_, r.yMin, weld), j1 = IndexOf(ys_, r.yMax, weld);
-        for (int j = j0; j < j1; ++j)
-            std::fill_n(cover_.begin() + (std::ptrdiff_t(j) * nx_ + i0), std::max(i1 - i0, 0), 1);
+    if (!OnGrid(rects, weld)) {
+        Axis(xv_, xs_, weld);
+        Axis(yv_, ys_, weld);
+        nx_ = int(xs_.size()) - 1;
+        ny_ = int(ys_.size()) - 1;
+        cover_.assign(size_t(nx_) * size_t(ny_), 0);
+        for (const auto& r : rects) {
+            if (!Usable(r, weld)) continue;
+            int i0 = IndexOf(xs_, r.xMin, weld), i1 = IndexOf(xs_, r.xMax, weld);
+            int j0 = IndexOf(ys_, r.yMin, weld), j1 = IndexOf(ys_, r.yMax, weld);
+            Cover(i0, i1, j0, j1);
+        }
     }
     Loops(out);
     Interior(out);
+}
+
+void OutlineBuilder::Cover(int i0, int i1, int j0, int j1) {
+    for (int j = j0; j < j1; ++j)
+        std::fill_n(cover_.begin() + (std::ptrdiff_t(j) * nx_ + i0), std::max(i1 - i0, 0), 1);
+}
+
+// Tile boxes sit on a grid of one cell size: each coordinate's column is then a division away,
+// with nothing to sort or search. Any coordinate off the grid, or a grid far larger than the
+// boxes it holds, leaves it to the general way.
+bool OutlineBuilder::OnGrid(const std::vector<OutlineRect>& rects, float weld) {
+    constexpr float kBig = std::numeric_limits<float>::max();
+    float x0 = kBig, y0 = kBig, x1 = -kBig, y1 = -kBig, w = kBig, h = kBig;
+    size_t n = 0;
+    for (const auto& r : rects) {
+        if (!Usable(r, weld)) continue;
+        x0 = std::min(x0, r.xMin), y0 = std::min(y0, r.yMin);
+        x1 = std::max(x1, r.xMax), y1 = std::max(y1, r.yMax);
+        w = std::min(w, r.xMax - r.xMin), h = std::min(h, r.yMax - r.yMin);
+        ++n;
+    }
+    if (!(w > 2 * weld && h > 2 * weld)) return false;
+    const float cols = (x1 - x0) / w, rows = (y1 - y0) / h;
+    if (!(cols * rows <= float(16 * n + 1024))) return false;
+    nx_ = int(std::lround(cols));
+    ny_ = int(std::lround(rows));
+    // A grid line keeps the least of the values that fell on it, as the general way does.
+    xs_.assign(size_t(nx_) + 1, kBig);
+    ys_.assign(size_t(ny_) + 1, kBig);
+    auto index = [weld](float v, float origin, float step, int count, int& k) {
+        k = int(std::lround((v - origin) / step));
+        return k >= 0 && k <= count && std::fabs(origin + float(k) * step - v) <= weld;
+    };
+    cover_.assign(size_t(nx_) * size_t(ny_), 0);
+    for (const auto& r : rects) {
+        if (!Usable(r, weld)) continue;
+        int i0, i1, j0, j1;
+        if (!index(r.xMin, x0, w, nx_, i0) || !index(r.xMax, x0, w, nx_, i1) ||
+            !index(r.yMin, y0, h, ny_, j0) || !index(r.yMax, y0, h, ny_, j1))
+            return false;
+        xs_[size_t(i0)] = std::min(xs_[size_t(i0)], r.xMin);
+        xs_[size_t(i1)] = std::min(xs_[size_t(i1)], r.xMax);
+        ys_[size_t(j0)] = std::min(ys_[size_t(j0)], r.yMin);
+        ys_[size_t(j1)] = std::min(ys_[size_t(j1)], r.yMax);
+        Cover(i0, i1, j0, j1);
+    }
+    // Lines no box ends on lie inside runs of covered cells or between empty ones: no vertex
+    // is ever taken from them.
+    for (int k = 0; k <= nx_; ++k)
+        if (xs_[size_t(k)] == kBig) xs_[size_t(k)] = x0 + float(k) * w;
+    for (int k = 0; k <= ny_; ++k)
+        if (ys_[size_t(k)] == kBig) ys_[size_t(k)] = y0 + float(k) * h;
+    return true;
 }
 
 void OutlineBuilder::Loops(Outline& out) {

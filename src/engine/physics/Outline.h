@@ -40,6 +40,8 @@ class OutlineBuilder {
         int interior;  // the rectangle it extends
     };
     void Axis(std::vector<float>& v, std::vector<float>& out, float weld) const;
+    bool OnGrid(const std::vector<OutlineRect>& rects, float weld);
+    void Cover(int i0, int i1, int j0, int j1);
     void Loops(Outline& out);
     void Interior(Outline& out);
     bool Covered(int i, int j) const {

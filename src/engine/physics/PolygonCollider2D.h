@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class PolygonCollider2D : public Collider {
+class PolygonCollider2D final : public Collider {
   public:
     std::vector<Vec2> points;
 

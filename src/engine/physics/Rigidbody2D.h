@@ -15,7 +15,7 @@ namespace eng {
 
 class Physics2D;
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
   public:
     ~Rigidbody2D() override;
 

@@ -59,13 +59,26 @@ void RuleTile::GetTileData(Vec3i cell, const Tilemap& map, TileData& out) const 
     out.color = color;
     out.flags = flags;
     // The neighbours are looked at once, whatever the number of rules.
-    const unsigned same = SameMask(this, cell, map);
-    for (const Rule& r : rules)
-        if (MatchesMask(r, same)) {
-            out.sprite = r.sprite;
-            return;
-        }
-    out.sprite = defaultSprite;
+    const int i = RuleFor(SameMask(this, cell, map));
+    out.sprite = i >= 0 ? rules[size_t(i)].sprite : defaultSprite;
+}
+
+int RuleTile::RuleFor(unsigned same) const {
+    if (lookupFor_ != rules.data() || lookupCount_ != rules.size()) {
+        lookup_.fill(-1);
+        lookupFor_ = rules.data();
+        lookupCount_ = rules.size();
+    }
+    int16_t& slot = lookup_[same & 0xffu];
+    if (slot < 0) {
+        slot = 0;
+        for (size_t k = 0; k < rules.size(); ++k)
+            if (MatchesMask(rules[k], same)) {
+                slot = int16_t(k + 1);
+                break;
+            }
+    }
+    return slot - 1;
 }
 
 }  // namespace eng

@@ -35,6 +35,15 @@ class RuleTile : public TileBase {
 
     bool Matches(const Rule& r, Vec3i cell, const Tilemap& map) const;
     void GetTileData(Vec3i cell, const Tilemap& map, TileData& out) const override;
+    // The rule that wins for each of the 256 neighbourhoods is remembered once worked out; a
+    // change to `rules` that keeps their number and storage must be announced with this.
+    void RulesChanged() const { lookupFor_ = nullptr; }
+
+  private:
+    int RuleFor(unsigned same) const;
+    mutable std::array<int16_t, 256> lookup_{};  // rule index + 1, 0 none, -1 not worked out
+    mutable const Rule* lookupFor_ = nullptr;    // the rules' storage the table was made for
+    mutable size_t lookupCount_ = 0;
 };
 
 }  // namespace eng

@@ -77,7 +77,7 @@ void Tilemap::SetTile(Vec3i cell, TileBase* tile) {
         c = Cell{};
         --k->count;
         --count_;
-        RefreshAround(cell);
+        RefreshNeighbours(cell);
         return;
     }
     Chunk& k = MakeChunk(ChunkKey(cell));
@@ -92,7 +92,7 @@ void Tilemap::SetTile(Vec3i cell, TileBase* tile) {
     c.sprite = std::move(d.sprite);
     c.color = d.color;
     c.flags = d.flags;
-    RefreshAround(cell);
+    RefreshNeighbours(cell);
 }
 
 SpritePtr Tilemap::GetSprite(Vec3i cell) const {
@@ -181,9 +181,28 @@ void Tilemap::RefreshAllTiles() {
     }
 }
 
-void Tilemap::RefreshAround(Vec3i cell) {
-    RefreshTile(cell);
-    for (const Vec3i& o : RuleTile::kOffsets) RefreshTile(cell + o);
+void Tilemap::RefreshNeighbours(Vec3i cell) {
+    for (const Vec3i& o : RuleTile::kOffsets) {
+        const Vec3i n = cell + o;
+        Cell* c = Find(n);
+        if (!c) continue;
+        if (batchDepth_ == 0) {
+            Refresh(n, *c);
+        } else if (!c->queued) {
+            c->queued = true;
+            queued_.push_back(n);
+        }
+    }
+}
+
+void Tilemap::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    for (const Vec3i& n : queued_)
+        if (Cell* c = Find(n); c && c->queued) {
+            c->queued = false;
+            Refresh(n, *c);
+        }
+    queued_.clear();
 }
 
 Vec3 Tilemap::CellToWorld(Vec3i cell) const {

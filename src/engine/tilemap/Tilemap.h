@@ -38,6 +38,7 @@ class Tilemap : public Component {
         SpritePtr sprite;
         Rgba color = Rgba::white();
         TileFlags flags = TileFlags::None;
+        bool queued = false;  // waiting for the end of a batch to be refreshed
     };
     // Cells in drawing order: layer by layer, rows top to bottom, each row left to right, so a
     // sprite taller than its cell is covered by the row below it.
@@ -92,6 +93,19 @@ class Tilemap : public Component {
     void RefreshTile(Vec3i cell);
     void RefreshAllTiles();
 
+    // Many cells written together: while a batch is open, the neighbours of changed cells are
+    // refreshed once each when it closes instead of after every change beside them (a changed
+    // cell itself picks its sprite at once). Batches nest; the outermost one refreshes.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+    struct Batch {
+        explicit Batch(Tilemap& m) : map(m) { map.BeginBatch(); }
+        ~Batch() { map.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        Tilemap& map;
+    };
+
     // The cell's bottom left corner, its centre, and the cell holding a world point.
     Vec3 CellToWorld(Vec3i cell) const;
     Vec3 GetCellCenterWorld(Vec3i cell) const;
@@ -126,12 +140,14 @@ class Tilemap : public Component {
         return c.tile ? &c : nullptr;
     }
     void Refresh(Vec3i cell, Cell& c);
-    void RefreshAround(Vec3i cell);
+    void RefreshNeighbours(Vec3i cell);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;  // in drawing order of their keys
     std::vector<Chunk*> table_;                   // open addressing by key; size a power of two
     mutable Chunk* last_ = nullptr;               // most lookups land where the one before did
     size_t count_ = 0;
+    int batchDepth_ = 0;
+    std::vector<Vec3i> queued_;  // cells to refresh when the batch closes
 };
 
 class Tilemap::CellRange {
