@@ -124,7 +124,7 @@ struct Closest : b2RayCastCallback {
     uint32_t mask = 0;
     b2Fixture* hit = nullptr;
     float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if (!(eng::FixtureLayerBit(*f) & mask) || eng::IsInteriorFixture(*f)) return -1;
+        if (!(eng::FixtureLayerBit(*f) & mask)) return -1;
         hit = f;
         return fraction;
     }

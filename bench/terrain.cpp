@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -192,6 +193,9 @@ void BuiltInScreens(benchmark::State& state) {
     double slowest = 0;
     for (size_t i = 0; i < screens.size(); ++i)
         if (runs[i]) slowest = std::max(slowest, total[i] / double(runs[i]));
+    if (std::getenv("LYREN_BENCH_EACH"))
+        for (size_t i = 0; i < screens.size(); ++i)
+            std::fprintf(stderr, "screen %zu: %.1f us\n", i, total[i] / double(runs[i]) * 1e6);
     state.counters["screens"] = double(screens.size());
     state.counters["slowest_us"] = slowest * 1e6;
 }

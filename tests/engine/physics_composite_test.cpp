@@ -143,7 +143,7 @@ TEST_F(CompositeTest, TheOutlineFollowsItsBlocksWithoutBeingAsked) {
     e.Frame(0.02f);
     EXPECT_EQ(composite->sourceCount(), 3u);
     EXPECT_EQ(ph.OverlapPoint({0.4f, 0.08f}), composite);
-    EXPECT_EQ(composite->fixtures().size(), 2u) << "one loop, one inside";
+    EXPECT_EQ(composite->fixtures().size(), 1u) << "one loop; the inside is no fixture";
 
     row[2]->object->SetActive(false);  // given back to its pool
     EXPECT_EQ(ph.OverlapPoint({0.4f, 0.08f}), nullptr);
@@ -165,6 +165,39 @@ TEST_F(CompositeTest, TheOutlineFollowsItsBlocksWithoutBeingAsked) {
     row[1]->usedByComposite = false;  // stands on its own now
     e.Frame(0.02f);
     EXPECT_EQ(ph.OverlapPoint({0.24f, 1.08f}), row[1]);
+}
+
+// The inside of merged ground is no Box2D shape; questions about it still find the composite.
+TEST_F(CompositeTest, QuestionsAboutTheInsideFindTheComposite) {
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) Block(x, y);  // 0.96 square, its middle far from any edge
+    ground->layer = 3;
+    ground->localRotation = 90;  // turned about its origin: the square now spans x -0.96..0
+    composite->GenerateGeometry();
+    const uint32_t mine = 1u << 3, other = 1u << 4;
+    const Vec2 middle{-0.48f, 0.48f}, outside{0.3f, 0.48f};
+    struct Case {
+        const char* what;
+        Collider* got;
+        Collider* want;
+    } cases[] = {
+        {"point", ph.OverlapPoint(middle, mine), composite},
+        {"point on another layer", ph.OverlapPoint(middle, other), nullptr},
+        {"point outside", ph.OverlapPoint(outside, mine), nullptr},
+        {"small circle within", ph.OverlapCircle(middle, 0.05f, mine), composite},
+        {"turned box within", ph.OverlapBox(middle, {0.1f, 0.1f}, 30, mine), composite},
+        {"circle outside", ph.OverlapCircle(outside, 0.05f, mine), nullptr},
+        {"ray of no length", ph.Raycast(middle, {1, 0}, 0, mine).collider, composite},
+        {"ray on another layer", ph.Raycast(middle, {0, 1}, 3, other).collider, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    RaycastHit2D out = ph.Raycast(middle, {0, 1}, 3, mine);
+    EXPECT_EQ(out.collider, composite);
+    EXPECT_EQ(out.distance, 0) << "a ray from inside hits where it starts";
+    auto all = ph.RaycastAll(middle, {0, 1}, 3, mine);
+    ASSERT_EQ(all.size(), 1u) << "inside once, not again where it leaves";
+    EXPECT_EQ(all[0].collider, composite);
+    EXPECT_EQ(all[0].distance, 0);
 }
 
 TEST_F(CompositeTest, ACompositeWithoutRigidBodyGetsAStaticOne) {

@@ -180,7 +180,7 @@ void Collider::TakeLayer() {
 void Collider::Refilter() {
     TakeLayer();
     for (b2Fixture* f : fixtures_)
-        f->SetFilterData(FixtureFilter(appliedLayer_, IsInteriorFixture(*f)));
+        f->SetFilterData(FixtureFilter(appliedLayer_));
 }
 
 void Collider::CreateFixtures(b2Body* b) {
@@ -192,14 +192,14 @@ void Collider::CreateFixtures(b2Body* b) {
     for (const auto& c : shapes.circles) AddFixture(b, c);
 }
 
-void Collider::AddFixture(b2Body* b, const b2Shape& shape, bool interior) {
+void Collider::AddFixture(b2Body* b, const b2Shape& shape) {
     b2FixtureDef def;
     def.shape = &shape;
     def.friction = material.friction;
     def.restitution = material.bounciness;
     def.density = 1;
-    def.isSensor = interior || isTrigger;
-    def.filter = FixtureFilter(object->layer, interior);
+    def.isSensor = isTrigger;
+    def.filter = FixtureFilter(object->layer);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixtures_.push_back(b->CreateFixture(&def));
 }

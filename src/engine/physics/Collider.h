@@ -65,7 +65,7 @@ class Collider : public Component {
     // merging without building polygons; false when it is not one (the shapes are built then).
     virtual bool AsMergeRect(const Affine2& m, OutlineRect& r) const { return false; }
 
-    void AddFixture(b2Body* body, const b2Shape& shape, bool interior = false);
+    void AddFixture(b2Body* body, const b2Shape& shape);
     void WarnOnce(const char* what) const;
     Physics2D* physics() const { return physics_; }
     const Affine2& bodyAffine() const { return applied_; }

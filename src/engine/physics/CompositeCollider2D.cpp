@@ -135,23 +135,74 @@ void CompositeCollider2D::CreateFixtures(b2Body* b) {
         chain.CreateLoop(v.data(), int32(v.size()));
         AddFixture(b, chain);
     }
-    for (const auto& r : outline_.interior) {
-        b2PolygonShape box;
-        box.SetAsBox((r.xMax - r.xMin) * 0.5f, (r.yMax - r.yMin) * 0.5f,
-                     b2Vec2((r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f), 0);
-        AddFixture(b, box, true);
+    insideBox_ = {0, 0, -1, -1};
+    if (!outline_.interior.empty()) {
+        insideBox_ = outline_.interior.front();
+        for (const auto& r : outline_.interior) {
+            insideBox_.xMin = std::min(insideBox_.xMin, r.xMin);
+            insideBox_.yMin = std::min(insideBox_.yMin, r.yMin);
+            insideBox_.xMax = std::max(insideBox_.xMax, r.xMax);
+            insideBox_.yMax = std::max(insideBox_.yMax, r.yMax);
+        }
     }
     for (const auto& p : kept_.polygons) AddFixture(b, p);
     for (const auto& c : kept_.circles) AddFixture(b, c);
 }
 
-void CompositeCollider2D::QueryShapes(ShapeList& out, b2Transform& xf) const {
-    for (const auto& r : outline_.interior) {
-        b2PolygonShape box;
-        box.SetAsBox((r.xMax - r.xMin) * 0.5f, (r.yMax - r.yMin) * 0.5f,
-                     b2Vec2((r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f), 0);
-        out.polygons.push_back(box);
+namespace {
+b2PolygonShape RectShape(const OutlineRect& r) {
+    b2PolygonShape box;
+    box.SetAsBox((r.xMax - r.xMin) * 0.5f, (r.yMax - r.yMin) * 0.5f,
+                 b2Vec2((r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f), 0);
+    return box;
+}
+bool Holds(const OutlineRect& r, b2Vec2 p) {
+    return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax;
+}
+}  // namespace
+
+uint32_t CompositeCollider2D::builtLayerBit() const {
+    return 1u << (appliedLayer_ >= 0 && appliedLayer_ < 32 ? appliedLayer_ : 0);
+}
+
+bool CompositeCollider2D::InsideContains(b2Vec2 world) const {
+    const b2Body* b = body();
+    if (!b || outline_.interior.empty()) return false;
+    const b2Vec2 p = b2MulT(b->GetTransform(), world);
+    if (!Holds(insideBox_, p)) return false;
+    for (const auto& r : outline_.interior)
+        if (Holds(r, p)) return true;
+    return false;
+}
+
+bool CompositeCollider2D::InsideOverlaps(const b2Shape& shape, const b2Transform& xf) const {
+    const b2Body* b = body();
+    if (!b || outline_.interior.empty()) return false;
+    const b2Transform& bx = b->GetTransform();
+    // The shape's box in the body's frame: the corners of its world box carried over.
+    b2AABB w;
+    shape.ComputeAABB(&w, xf, 0);
+    OutlineRect q{b2_maxFloat, b2_maxFloat, -b2_maxFloat, -b2_maxFloat};
+    for (b2Vec2 c : {w.lowerBound, w.upperBound, b2Vec2(w.lowerBound.x, w.upperBound.y),
+                     b2Vec2(w.upperBound.x, w.lowerBound.y)}) {
+        b2Vec2 l = b2MulT(bx, c);
+        q = {std::min(q.xMin, l.x), std::min(q.yMin, l.y), std::max(q.xMax, l.x),
+             std::max(q.yMax, l.y)};
     }
+    auto apart = [](const OutlineRect& a, const OutlineRect& r) {
+        return a.xMax < r.xMin || r.xMax < a.xMin || a.yMax < r.yMin || r.yMax < a.yMin;
+    };
+    if (apart(q, insideBox_)) return false;
+    for (const auto& r : outline_.interior) {
+        if (apart(q, r)) continue;
+        b2PolygonShape box = RectShape(r);
+        if (ShapeDistance(shape, 0, xf, box, 0, bx).distance < 10.0f * b2_epsilon) return true;
+    }
+    return false;
+}
+
+void CompositeCollider2D::QueryShapes(ShapeList& out, b2Transform& xf) const {
+    for (const auto& r : outline_.interior) out.polygons.push_back(RectShape(r));
     for (const auto& p : kept_.polygons) out.polygons.push_back(p);
     for (const auto& c : kept_.circles) out.circles.push_back(c);
     if (b2Body* b = body())

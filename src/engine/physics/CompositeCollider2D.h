@@ -5,6 +5,10 @@
 //
 // The outline is rebuilt by GenerateGeometry(), and otherwise at the next step or query
 // after one of the merged colliders changed.
+//
+// Only the outline goes into Box2D, as one-sided loops. The inside, kept as a few rectangles,
+// answers point and overlap questions through InsideContains / InsideOverlaps, so a rebuild
+// costs no broad-phase entries for it.
 #pragma once
 
 #include <vector>
@@ -20,6 +24,13 @@ class CompositeCollider2D final : public Collider {
     // The outline loops in the rigid body's frame, solid on the left of each.
     const std::vector<std::vector<Vec2>>& paths() const { return outline_.loops; }
     size_t sourceCount() const { return sources_.size(); }
+
+    // Whether the merged area holds the world point (its edges included), or overlaps the
+    // shape placed at `xf`. Both false before the first build.
+    bool InsideContains(b2Vec2 world) const;
+    bool InsideOverlaps(const b2Shape& shape, const b2Transform& xf) const;
+    // The layer bit its shapes were built on.
+    uint32_t builtLayerBit() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -43,6 +54,7 @@ class CompositeCollider2D final : public Collider {
     ShapeList kept_;  // shapes that could not be merged, in the body's frame
     uint64_t version_ = 0;
     uint64_t builds_ = 0;  // times the fixtures were made
+    OutlineRect insideBox_{0, 0, -1, -1};  // around the inside, in the body's frame
 
     // Working memory of a rebuild, kept so that rebuilding allocates nothing.
     OutlineBuilder builder_;

@@ -88,7 +88,6 @@ void ContactTracker::Touch(Collider* x, Collider* y, bool trigger, const b2World
 void ContactTracker::FindKinematicPairs(Physics2D& ph, b2Body* body) {
     const b2BroadPhase& bp = ph.world_.GetContactManager().m_broadPhase;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        if (IsInteriorFixture(*f)) continue;
         for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
             struct Query {
                 ContactTracker* self;
@@ -101,7 +100,7 @@ void ContactTracker::FindKinematicPairs(Physics2D& ph, b2Body* body) {
                     b2Fixture* g = proxy->fixture;
                     b2Body* other = g->GetBody();
                     if (other == f->GetBody() || other->GetType() == b2_dynamicBody) return true;
-                    if (IsInteriorFixture(*g) || !ph->FixturesCollide(*f, *g)) return true;
+                    if (!ph->FixturesCollide(*f, *g)) return true;
                     Collider* a = FixtureCollider(*f);
                     Collider* b = FixtureCollider(*g);
                     if (f->IsSensor() || g->IsSensor()) {

@@ -1,7 +1,6 @@
 // What our fixtures carry: the collider in the user data, and in the filter the bit of the
 // collider's layer (Box2D's category holds the low half, its mask the high half; our own
-// contact filter reads them) and a mark on the inside of composites, which take part in
-// point and overlap queries only.
+// contact filter reads them).
 #pragma once
 
 #include <box2d/box2d.h>
@@ -12,22 +11,17 @@ namespace eng {
 
 class Collider;
 
-inline b2Filter FixtureFilter(int layer, bool interior) {
+inline b2Filter FixtureFilter(int layer) {
     uint32_t bit = 1u << (layer >= 0 && layer < 32 ? layer : 0);
     b2Filter f;
     f.categoryBits = uint16(bit & 0xffffu);
     f.maskBits = uint16(bit >> 16);
-    f.groupIndex = interior ? 1 : 0;
     return f;
 }
 
 inline uint32_t FixtureLayerBit(const b2Fixture& f) {
     const b2Filter& d = f.GetFilterData();
     return uint32_t(d.categoryBits) | uint32_t(d.maskBits) << 16;
-}
-
-inline bool IsInteriorFixture(const b2Fixture& f) {
-    return f.GetFilterData().groupIndex == 1;
 }
 
 inline Collider* FixtureCollider(const b2Fixture& f) {

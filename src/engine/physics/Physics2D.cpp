@@ -62,7 +62,6 @@ uint32_t Physics2D::GetLayerCollisionMask(int layer) const {
 }
 
 bool Physics2D::FixturesCollide(const b2Fixture& a, const b2Fixture& b) const {
-    if (IsInteriorFixture(a) || IsInteriorFixture(b)) return false;
     Collider* ca = FixtureCollider(a);
     Collider* cb = FixtureCollider(b);
     if (!ca || !cb) return true;

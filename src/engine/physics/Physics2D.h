@@ -101,6 +101,10 @@ class Physics2D : public EngineModule {
             FlushPending();
     }
     void FlushPending();
+    // Each composite of `mask` whose inside holds `p` (only their outlines are in the broad
+    // phase); `found` returns false to stop. False when stopped.
+    template <class F>
+    bool ForCompositesAt(b2Vec2 p, uint32_t mask, F found) const;
     // The rigid body a collider on `o` attaches to, and the composite on that body's object.
     // While a flush runs, colliders under one parent share one look-up.
     Rigidbody2D* BodyAbove(const Object* o);

@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CompositeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PlatformEffector2D.h"
 #include "engine/physics/PointEffector2D.h"
@@ -67,6 +68,16 @@ bool HasOwnBehaviour(const Object& o) {
 
 }  // namespace
 
+template <class F>
+bool Physics2D::ForCompositesAt(b2Vec2 p, uint32_t mask, F found) const {
+    for (Collider* c : composites_) {
+        auto* comp = static_cast<CompositeCollider2D*>(c);
+        if ((comp->builtLayerBit() & mask) && comp->InsideContains(p) && !found(comp))
+            return false;
+    }
+    return true;
+}
+
 // Every proxy whose box holds the ray's origin is visited by the tree's ray walk, however
 // far the ray has been clipped by earlier hits, so the start-inside rule costs one point test
 // per visited shape and no walk of its own.
@@ -77,8 +88,14 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
     const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
     b2Vec2 p1(origin.x, origin.y);
     float len = distance > kMaxRay ? kMaxRay : distance;
+    // A ray from inside merged ground hits it where it starts.
+    Collider* inside = nullptr;
+    ForCompositesAt(p1, mask, [&](Collider* c) {
+        inside = c;
+        return false;
+    });
+    if (inside) return {inside, origin, -dir, 0, 0};
     if (!(len > 0)) {
-        Collider* inside = nullptr;
         auto q = MakePointQuery(bp, origin, mask, [&](Collider* c) {
             inside = c;
             return false;
@@ -105,7 +122,6 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
                     inside = true;
                     return 0;  // nothing is nearer: stop
                 }
-                if (IsInteriorFixture(*f)) return in.maxFraction;
             }
             b2RayCastOutput out;
             if (!ShapeRayCast(s, proxy.childIndex, xf, in, &out)) return in.maxFraction;
@@ -142,12 +158,14 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
         return std::any_of(hits.begin(), hits.end(),
                            [&](const RaycastHit2D& h) { return h.collider == c; });
     };
-    auto q = MakePointQuery(bp, origin, mask, [&](Collider* c) {
+    auto add = [&](Collider* c) {
         if (!seen(c)) hits.push_back({c, origin, -dir, 0, 0});
         return true;
-    });
+    };
+    auto q = MakePointQuery(bp, origin, mask, add);
     b2Vec2 p1(origin.x, origin.y);
     bp.Query(&q, b2AABB{p1, p1});
+    ForCompositesAt(p1, mask, add);
     std::sort(hits.begin(), hits.end(),
               [](auto& a, auto& b) { return a.collider->id() < b.collider->id(); });
 
@@ -162,7 +180,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
             float RayCastCallback(const b2RayCastInput& in, int32 id) {
                 const b2FixtureProxy& proxy = ProxyOf(*bp, id);
                 const b2Fixture* f = proxy.fixture;
-                if (IsInteriorFixture(*f) || !(FixtureLayerBit(*f) & mask)) return in.maxFraction;
+                if (!(FixtureLayerBit(*f) & mask)) return in.maxFraction;
                 b2RayCastOutput out;
                 if (!ShapeRayCast(*f->GetShape(), proxy.childIndex, f->GetBody()->GetTransform(),
                                   in, &out))
@@ -222,6 +240,13 @@ void Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t ma
         }
     } q{&bp, &shape, &xf, mask, &out};
     bp.Query(&q, box);
+    // Shapes wholly inside merged ground touch none of its edges.
+    for (Collider* c : composites_) {
+        auto* comp = static_cast<CompositeCollider2D*>(c);
+        if (!(comp->builtLayerBit() & mask)) continue;
+        if (std::find(out.begin(), out.end(), c) != out.end()) continue;
+        if (comp->InsideOverlaps(shape, xf)) out.push_back(c);
+    }
     SortByDepth(out);
     if (firstOnly && out.size() > 1) out.resize(1);
 }
@@ -230,12 +255,14 @@ std::vector<Collider*> Physics2D::OverlapPointAll(Vec2 p, uint32_t mask) {
     Flush();
     std::vector<Collider*> out;
     const b2BroadPhase& bp = world_.GetContactManager().m_broadPhase;
-    auto q = MakePointQuery(bp, p, mask, [&](Collider* c) {
+    auto add = [&](Collider* c) {
         if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         return true;
-    });
+    };
+    auto q = MakePointQuery(bp, p, mask, add);
     b2Vec2 v(p.x, p.y);
     bp.Query(&q, b2AABB{v, v});
+    ForCompositesAt(v, mask, add);
     SortByDepth(out);
     return out;
 }

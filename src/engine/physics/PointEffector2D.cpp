@@ -47,7 +47,7 @@ void PointEffector2D::Apply(Physics2D& ph) {
                         b2Fixture* g = proxy->fixture;
                         b2Body* body = g->GetBody();
                         if (body == f->GetBody() || body->GetType() != b2_dynamicBody) return true;
-                        if (IsInteriorFixture(*g) || !(FixtureLayerBit(*g) & mask)) return true;
+                        if (!(FixtureLayerBit(*g) & mask)) return true;
                         if (std::find(inside->begin(), inside->end(), body) != inside->end())
                             return true;
                         if (b2TestOverlap(f->GetShape(), child, g->GetShape(), proxy->childIndex,
