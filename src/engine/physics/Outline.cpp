@@ -93,21 +93,23 @@ bool OutlineBuilder::OnGrid(const std::vector<OutlineRect>& rects, float weld) {
     if (!(w > 2 * weld && h > 2 * weld)) return false;
     const float cols = (x1 - x0) / w, rows = (y1 - y0) / h;
     if (!(cols * rows <= float(16 * n + 1024))) return false;
-    nx_ = int(std::lround(cols));
-    ny_ = int(std::lround(rows));
+    nx_ = int(cols + 0.5f);
+    ny_ = int(rows + 0.5f);
     // A grid line keeps the least of the values that fell on it, as the general way does.
     xs_.assign(size_t(nx_) + 1, kBig);
     ys_.assign(size_t(ny_) + 1, kBig);
-    auto index = [weld](float v, float origin, float step, int count, int& k) {
-        k = int(std::lround((v - origin) / step));
-        return k >= 0 && k <= count && std::fabs(origin + float(k) * step - v) <= weld;
+    const float perW = 1 / w, perH = 1 / h;
+    // Every coordinate is at least the origin, so adding a half and truncating rounds.
+    auto index = [weld](float v, float origin, float step, float per, int count, int& k) {
+        k = int((v - origin) * per + 0.5f);
+        return k <= count && std::fabs(origin + float(k) * step - v) <= weld;
     };
     cover_.assign(size_t(nx_) * size_t(ny_), 0);
     for (const auto& r : rects) {
         if (!Usable(r, weld)) continue;
         int i0, i1, j0, j1;
-        if (!index(r.xMin, x0, w, nx_, i0) || !index(r.xMax, x0, w, nx_, i1) ||
-            !index(r.yMin, y0, h, ny_, j0) || !index(r.yMax, y0, h, ny_, j1))
+        if (!index(r.xMin, x0, w, perW, nx_, i0) || !index(r.xMax, x0, w, perW, nx_, i1) ||
+            !index(r.yMin, y0, h, perH, ny_, j0) || !index(r.yMax, y0, h, perH, ny_, j1))
             return false;
         xs_[size_t(i0)] = std::min(xs_[size_t(i0)], r.xMin);
         xs_[size_t(i1)] = std::min(xs_[size_t(i1)], r.xMax);
@@ -135,15 +137,37 @@ void OutlineBuilder::Loops(Outline& out) {
         // A vertex has at most two leaving edges (where two cells meet at a corner only).
         int* slot = &outgoing_[size_t(from) * 2];
         slot[slot[0] < 0 ? 0 : 1] = e;
-        edges_.push_back({from, vid(i1, j1), i1 - i0, j1 - j0, false});
+        edges_.push_back({from, vid(i1, j1), (i1 > i0) - (i1 < i0), (j1 > j0) - (j1 < j0), false});
     };
-    for (int j = 0; j < ny_; ++j)
-        for (int i = 0; i < nx_; ++i) {
-            if (!Covered(i, j)) continue;
-            if (!Covered(i, j - 1)) add(i, j, i + 1, j);
-            if (!Covered(i + 1, j)) add(i + 1, j, i + 1, j + 1);
-            if (!Covered(i, j + 1)) add(i + 1, j + 1, i, j + 1);
-            if (!Covered(i - 1, j)) add(i, j + 1, i, j);
+    // Each grid line is walked once and every stretch of it between a covered and an empty cell
+    // becomes one edge, so a straight side is one edge however many cells it runs along.
+    for (int j = 0; j <= ny_; ++j)
+        for (int i = 0; i < nx_;) {
+            const bool below = Covered(i, j - 1), above = Covered(i, j);
+            if (below == above) {
+                ++i;
+                continue;
+            }
+            const int i0 = i;
+            while (i < nx_ && Covered(i, j - 1) == below && Covered(i, j) == above) ++i;
+            if (above)
+                add(i0, j, i, j);  // along the bottom of cells: rightwards
+            else
+                add(i, j, i0, j);  // along the top of cells: leftwards
+        }
+    for (int i = 0; i <= nx_; ++i)
+        for (int j = 0; j < ny_;) {
+            const bool left = Covered(i - 1, j), right = Covered(i, j);
+            if (left == right) {
+                ++j;
+                continue;
+            }
+            const int j0 = j;
+            while (j < ny_ && Covered(i - 1, j) == left && Covered(i, j) == right) ++j;
+            if (left)
+                add(i, j0, i, j);  // the right side of cells: upwards
+            else
+                add(i, j, i, j0);  // the left side of cells: downwards
         }
 
     // Where two loops touch at a corner, turning left first keeps them apart, so every loop
