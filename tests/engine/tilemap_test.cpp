@@ -129,6 +129,60 @@ TEST(TilemapCells, ChangingACellRefreshesItsEightNeighbours) {
     EXPECT_EQ(s.map->GetTile<RuleTile>({0, -1}), &t);
 }
 
+// Writing many cells in a batch ends with the same sprites as writing them one by one,
+// across storage blocks, with cells cleared and written again inside the batch.
+TEST(TilemapCells, ABatchEndsWithTheSameSpritesAsSingleWrites) {
+    auto t = Ground();
+    MapScene one, many;
+    auto write = [&](Tilemap& m) {
+        for (int x = 12; x < 20; ++x)
+            for (int y = 12; y < 18; ++y) m.SetTile({x, y}, t.get());
+        m.SetTile({15, 15}, nullptr);
+        m.SetTile({16, 12}, nullptr);
+        m.SetTile({16, 12}, t.get());
+        m.SetTile({19, 17}, nullptr);
+    };
+    write(*one.map);
+    {
+        Tilemap::Batch outer(*many.map);
+        Tilemap::Batch inner(*many.map);  // nested: only the outer one refreshes
+        write(*many.map);
+    }
+    for (int x = 11; x <= 20; ++x)
+        for (int y = 11; y <= 18; ++y)
+            EXPECT_EQ(NameAt(*many.map, {x, y}), NameAt(*one.map, {x, y})) << x << "," << y;
+
+    // Inside an open batch the neighbours wait; the changed cell itself is up to date.
+    MapScene s;
+    s.map->SetTile({0, 0}, t.get());
+    const std::string alone = NameAt(*s.map, {0, 0});
+    s.map->BeginBatch();
+    s.map->SetTile({1, 0}, t.get());
+    EXPECT_EQ(NameAt(*s.map, {0, 0}), alone);
+    EXPECT_NE(NameAt(*s.map, {1, 0}), alone);
+    s.map->EndBatch();
+    EXPECT_NE(NameAt(*s.map, {0, 0}), alone);
+}
+
+TEST(RuleTiles, RulesChangedInPlaceAreTakenUpWhenAnnounced) {
+    RuleTile t;
+    t.defaultSprite = Named("alone");
+    RuleTile::Rule right;
+    ASSERT_TRUE(right.SetPattern({"...", ".+#", "..."}));
+    right.sprite = Named("right");
+    t.rules = {right};
+    MapScene s;
+    s.map->SetTile({0, 0}, &t);
+    s.map->SetTile({1, 0}, &t);
+    EXPECT_EQ(NameAt(*s.map, {0, 0}), "right");
+    ASSERT_TRUE(t.rules[0].SetPattern({"...", "#+.", "..."}));  // now: a neighbour on the left
+    t.RulesChanged();
+    s.map->RefreshTile({0, 0});
+    s.map->RefreshTile({1, 0});
+    EXPECT_EQ(NameAt(*s.map, {0, 0}), "alone");
+    EXPECT_EQ(NameAt(*s.map, {1, 0}), "right");
+}
+
 // Cells are stored in blocks of 16 × 16; order and neighbours must not see the seams.
 TEST(TilemapCells, OrderAndNeighboursHoldAcrossStorageBlocks) {
     Tile t;

@@ -57,6 +57,33 @@ TEST_F(PoolTest, SpawningKeepsTheCopysPlaceInTheWorld) {
     EXPECT_EQ(pool->SpawnObject()->position(), eng::Vec3(5, 1, 0));
 }
 
+// Handed out straight under a parent: in place before it wakes, and parked again as usual.
+TEST_F(PoolTest, SpawningUnderAParentPlacesTheCopyBeforeItWakes) {
+    struct Probe : eng::Component {
+        eng::Vec3 wokeAt{-1, -1, -1};
+        void OnEnable() override { wokeAt = object->position(); }
+    };
+    pool->myObject = [this](eng::Engine& en, eng::Object* parent) {
+        eng::Object* o = en.CreateObject("copy " + std::to_string(made++), parent);
+        o->AddComponent<Probe>();
+        return o;
+    };
+    eng::Object* holder = e.CreateObject("holder");
+    holder->localPosition = {1, 1, 0};
+    holder->localRotation = 90;
+    eng::Object* a = pool->SpawnObject(holder, {4, 2, 0});
+    pool->Despawn(a);
+    EXPECT_TRUE(Parked(a, pool));
+    ASSERT_EQ(pool->SpawnObject(holder, {3, -2, 0}), a) << "the parked copy first";
+    EXPECT_EQ(a->parent(), holder);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_NEAR(a->position().x, 3, 1e-5f);
+    EXPECT_NEAR(a->position().y, -2, 1e-5f);
+    EXPECT_NEAR(a->GetComponent<Probe>()->wokeAt.x, 3, 1e-5f) << "woke where it was put";
+    EXPECT_NEAR(a->rotation(), 0, 1e-4f) << "its turn in the world is kept";
+    EXPECT_EQ(pool->GetActiveObjects(), std::vector<eng::Object*>{a});
+}
+
 TEST_F(PoolTest, APoolThatMayNotGrowRehandsItsLastCopyOrReportsNothing) {
     ObjectPool* fixed = MakePool(0);
     {
