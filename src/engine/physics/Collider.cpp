@@ -260,27 +260,16 @@ Vec2 Collider::ClosestPoint(Vec2 p) const {
     QueryShapes(s, xf);
     b2Vec2 point(p.x, p.y), best = point;
     float bestDist = b2_maxFloat;
-    b2DistanceProxy pointProxy;
-    pointProxy.Set(&point, 1, 0);
-    b2Transform id;
-    id.SetIdentity();
+    b2CircleShape dot;  // the point, as a shape of no size
+    dot.m_radius = 0;
+    const b2Transform at(point, b2Rot(0));
     EachShape(s, [&](const b2Shape& sh) {
         if (ShapeTestPoint(sh, xf, point)) {
             bestDist = 0;
             best = point;
             return;
         }
-        b2DistanceInput in;
-        b2Vec2 buf[2];
-        ShapeProxy(sh, 0, in.proxyA, buf);
-        in.proxyB = pointProxy;
-        in.transformA = xf;
-        in.transformB = id;
-        in.useRadii = true;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput out;
-        b2Distance(&out, &cache, &in);
+        b2DistanceOutput out = ShapeDistance(sh, 0, xf, dot, 0, at);
         if (out.distance < bestDist) bestDist = out.distance, best = out.pointA;
     });
     return {best.x, best.y};

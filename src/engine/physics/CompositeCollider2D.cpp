@@ -196,7 +196,7 @@ bool CompositeCollider2D::InsideOverlaps(const b2Shape& shape, const b2Transform
     for (const auto& r : outline_.interior) {
         if (apart(q, r)) continue;
         b2PolygonShape box = RectShape(r);
-        if (ShapeDistance(shape, 0, xf, box, 0, bx).distance < 10.0f * b2_epsilon) return true;
+        if (ShapesOverlap(shape, 0, xf, box, 0, bx)) return true;
     }
     return false;
 }

@@ -44,11 +44,6 @@ PointQuery<F> MakePointQuery(const b2BroadPhase& bp, Vec2 p, uint32_t mask, F f)
     return {&bp, b2Vec2(p.x, p.y), mask, std::move(f)};
 }
 
-bool Overlaps(const b2Shape& a, int ca, const b2Transform& xa, const b2Shape& b, int cb,
-              const b2Transform& xb) {
-    return ShapeDistance(a, ca, xa, b, cb, xb).distance < 10.0f * b2_epsilon;
-}
-
 void SortByDepth(std::vector<Collider*>& v) {
     std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) {
         float za = a->object->position().z, zb = b->object->position().z;
@@ -233,7 +228,7 @@ void Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t ma
             if (!(FixtureLayerBit(*f) & mask)) return true;
             Collider* c = FixtureCollider(*f);
             if (std::find(out->begin(), out->end(), c) != out->end()) return true;
-            if (Overlaps(*shape, 0, *xf, *f->GetShape(), proxy.childIndex,
+            if (ShapesOverlap(*shape, 0, *xf, *f->GetShape(), proxy.childIndex,
                          f->GetBody()->GetTransform()))
                 out->push_back(c);
             return true;

@@ -173,4 +173,9 @@ b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& 
     return out;
 }
 
+bool ShapesOverlap(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
+                   int childB, const b2Transform& xb) {
+    return ShapeDistance(a, childA, xa, b, childB, xb).distance < 10.0f * b2_epsilon;
+}
+
 }  // namespace eng

@@ -38,6 +38,9 @@ void ShapeProxy(const b2Shape& s, int child, b2DistanceProxy& proxy, b2Vec2 (&bu
 // distances are measured with.
 b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
                                int childB, const b2Transform& xb);
+// Whether two placed shapes touch or overlap.
+bool ShapesOverlap(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
+                   int childB, const b2Transform& xb);
 b2AABB ShapeBounds(const b2Shape& s, int child, const b2Transform& xf);
 
 }  // namespace eng
