@@ -93,6 +93,9 @@ void ScreenScroller::UnloadScreens() {
 
 // A writer given an index below zero stays empty and keeps its old place.
 void ScreenScroller::Reload(ScreenWriter* w, int index) {
+    // A writer below the first screen loads nothing, but it must know where it stands: its next
+    // unload clears the cells of its own level, not those of the level it held before.
+    w->SetLevelIndex(index);
     w->LoadAtIndex(index);
     w->MoveToLevelIndex();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "archer/Contact.h"
+#include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
 #include "scroller_scene.h"
 #include "world/DataLibrary.h"
@@ -169,4 +170,39 @@ TEST(ScreenScrollerStart, ANewPlayerStartsTheFirstBuiltInWorldAtScreenZero) {
     auto read = SaveFile::Read(ScrollerScene::SavePath(s.dir));
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read.value().world.id, lib->worlds.front().GUID) << "the new attempt is on disk";
+}
+
+// Climbing a built-in world up and down: every ground cell of every writer with a screen holds
+// the rule tile and a picture. The writers below the first screen used to keep the level they
+// had, and their first unload cleared the first screen's ground.
+TEST(ScreenScrollerCycle, EveryFinishedScreenShowsItsGroundAfterClimbsAndFalls) {
+    DataLibrary library = DataLibrary::LoadFromAssets();
+    ASSERT_FALSE(library.worlds.empty());
+    SaveData saved = ScrollerScene::Attempt(1);
+    saved.world.screens = library.worlds.front().world->screens;
+    ScrollerScene s(saved, "scroller-ground");
+    auto check = [&](const char* when) {
+        for (size_t w = 0; w < s.scroller().screens.size(); ++w) {
+            ScreenWriter& writer = s.writer(int(w));
+            if (!writer.finished || !writer.screen || writer.levelIndex < 0) continue;
+            const eng::Vec3i origin = writer.mapOrigin();
+            int missing = 0;
+            for (const Block& b : writer.screen->blocks)
+                if (b.kind == Block::Kind::filled) {
+                    eng::Vec3i cell = origin + eng::Vec3i(b.pos.x, b.pos.y, 0);
+                    if (writer.map->GetTile(cell) != writer.ruleTile() ||
+                        !writer.map->GetSprite(cell))
+                        ++missing;
+                }
+            EXPECT_EQ(missing, 0) << when << ": writer " << w << " at screen "
+                                  << writer.levelIndex;
+        }
+    };
+    s.Run(130);
+    check("start");
+    for (bool up : {true, true, true, false, true, false, false}) {
+        Leave(s, up);
+        s.Run(130);
+        check(up ? "after a climb" : "after a fall");
+    }
 }
