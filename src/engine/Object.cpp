@@ -37,7 +37,9 @@ void Object::SetPosition(Vec3 world) {
         return;
     }
     Vec2 l = parent_->InverseTransformPoint(Vec2(world));
-    localPosition = {l.x, l.y, world.z - parent_->position().z};
+    float z = parent_->localPosition.z;
+    for (const Object* o = parent_->parent_; o; o = o->parent_) z += o->localPosition.z;
+    localPosition = {l.x, l.y, world.z - z};
 }
 
 float Object::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
@@ -58,6 +60,7 @@ Vec2 Object::TransformPoint(Vec2 local) const {
 Vec2 Object::InverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = Rotate(p - Vec2(localPosition), -localRotation);
+    if (localScale.x == 1 && localScale.y == 1) return p;  // most objects: no divisions
     return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0};
 }
 
@@ -65,8 +68,9 @@ Vec2 Object::TransformDirection(Vec2 local) const { return Rotate(local, rotatio
 
 void Object::SetParent(Object* p, bool keepWorld) {
     if (p == parent_ || p == this) return;
-    Vec3 world = position();
-    float worldRot = rotation();
+    Vec3 world;
+    float worldRot = 0;
+    if (keepWorld) world = position(), worldRot = rotation();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));

@@ -21,6 +21,8 @@ const eng::Vec3 ScreenWriter::mapOffset{-0.8f, -1.44f, 0};
 namespace {
 // Enough room for a screen crowded with objects, so placing them never grows a list.
 constexpr size_t kListRoom = 256;
+// Margin and padding cells laid ahead in each loading step: the ring is down after eight.
+constexpr size_t kEarlyCellsPerStep = 8;
 }  // namespace
 
 void ScreenWriter::Awake() {
@@ -28,6 +30,8 @@ void ScreenWriter::Awake() {
     ivyList.reserve(kListRoom);
     colliderList.reserve(kListRoom);
     blocks.reserve(size_t(Screen::w * Screen::h));
+    earlyPlan_.reserve(kListRoom);
+    earlyLaid_.reserve(kListRoom);
     if (environment) SetEnvironment(environment);
 }
 
@@ -117,11 +121,14 @@ void ScreenWriter::StartLoadingTiles() {
         map->Reserve(
             {o + eng::Vec3i(-1, -Screen::h, 0), o + eng::Vec3i(Screen::w, 2 * Screen::h, 0)});
     }
+    // A load cut short leaves no ground laid ahead of it.
+    ForgetEarlyCells(true);
     loadIndex = 0;
     loading = true;
     finished = false;
     warnedBlocks_ = false;
     TakeBackGrassAndIvy();
+    PlanEarlyCells();
 }
 
 void ScreenWriter::LoadStep() {
@@ -136,6 +143,7 @@ void ScreenWriter::LoadStep() {
                          framesToLoad);
         framesToLoad = 1;
     }
+    LayEarlyCells(kEarlyCellsPerStep);
     // Consecutive steps may share a slot: with 180 slots over 120 frames each step writes two.
     const int first = int(int64_t(loadIndex) * n / framesToLoad);
     const int last = first + n / framesToLoad;
@@ -194,6 +202,7 @@ void ScreenWriter::SetMarkerCell(eng::Vec3i cell, eng::TileBase* tile) {
 
 void ScreenWriter::FinishLoad() {
     FillMargins(1);
+    ForgetEarlyCells(false);
     LoadPoolObjects();
     // Read the map back; in the editor a screen with something on it goes back into the world.
     bool empty = WriteToScreen();

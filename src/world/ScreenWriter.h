@@ -149,6 +149,26 @@ class ScreenWriter : public eng::Component {
     void PointPool(ObjectPool* pool, const std::string& templateName, std::string& current,
                    const char* what);
 
+    // Margin and padding cells laid ahead during the loading steps.
+    struct EarlyCell {
+        eng::Vec3i cell;
+        eng::TileBase* before;
+    };
+    template <class IsWindow>
+    static bool StaysOpen(eng::Vec3i local, IsWindow isWindow);
+    template <class F>
+    static void ForEachMarginCell(int margin, F f);
+    template <class F>
+    void ForEachPaddingCell(F f) const;
+    void PlanEarlyCells();
+    void LayEarlyCells(size_t count);
+    void TakeBackEarlyCell(eng::Vec3i cell);
+    // Ends the cells laid ahead; with `undo`, those still holding ground get back what they held.
+    void ForgetEarlyCells(bool undo);
+    std::vector<eng::Vec3i> earlyPlan_;
+    std::vector<EarlyCell> earlyLaid_;
+    size_t earlyNext_ = 0;
+
     eng::TileBase* rule_ = nullptr;
     std::string grassTemplate_, ivyTemplate_;
     bool warnedBlocks_ = false;

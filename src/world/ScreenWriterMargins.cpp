@@ -21,32 +21,50 @@ void Ground(eng::Tilemap& map, eng::Vec3i cell, eng::TileBase* rule) {
 }
 }  // namespace
 
+template <class F>
+void ScreenWriter::ForEachMarginCell(int margin, F f) {
+    for (int r = 1; r <= margin; ++r) {
+        for (int x = -r; x <= Screen::w - 1 + r; ++x) {
+            f(eng::Vec3i(x, -r, 0));
+            f(eng::Vec3i(x, Screen::h - 1 + r, 0));
+        }
+        for (int y = -r; y <= Screen::h - 1 + r; ++y) {
+            f(eng::Vec3i(-r, y, 0));
+            f(eng::Vec3i(Screen::w - 1 + r, y, 0));
+        }
+    }
+}
+
+template <class F>
+void ScreenWriter::ForEachPaddingCell(F f) const {
+    const float rows = ResolutionManager::originalPxRes.y * 0.0625f - float(Screen::totalH);
+    const int p = int(std::ceil(rows * 0.5f)) + 2;
+    const int last = world ? int(world->screens.size()) - 1 : -1;
+    for (int x = -1; x <= Screen::w; ++x) {
+        if (levelIndex == 0)
+            for (int k = 1; k <= p; ++k) f(eng::Vec3i(x, -k, 0));
+        if (levelIndex == last)
+            for (int k = 0; k < p; ++k) f(eng::Vec3i(x, Screen::h + k, 0));
+    }
+}
+
 void ScreenWriter::FillMargins(int margin) {
     if (!Ready("FillMargins")) return;
     eng::Tilemap::Batch batch(*map);
     const eng::Vec3i origin = mapOrigin();
-    auto close = [&](int x, int y) {
-        eng::Vec3i local{x, y, 0};
-        if (ShouldMakeEmptyBlock(origin + local)) return;
+    ForEachMarginCell(margin, [&](eng::Vec3i local) {
+        if (ShouldMakeEmptyBlock(origin + local)) {
+            TakeBackEarlyCell(origin + local);
+            return;
+        }
         Ground(*map, origin + local, ruleTile());
         SpawnColliderAtTileIndex(local);
-    };
-    for (int r = 1; r <= margin; ++r) {
-        for (int x = -r; x <= Screen::w - 1 + r; ++x) {
-            close(x, -r);
-            close(x, Screen::h - 1 + r);
-        }
-        for (int y = -r; y <= Screen::h - 1 + r; ++y) {
-            close(-r, y);
-            close(Screen::w - 1 + r, y);
-        }
-    }
+    });
     FillPadding();
 }
 
-bool ScreenWriter::ShouldMakeEmptyBlock(eng::Vec3i blockMapPos) const {
-    if (!map || !windowTile) return false;
-    const eng::Vec3i local = blockMapPos - mapOrigin();
+template <class IsWindow>
+bool ScreenWriter::StaysOpen(eng::Vec3i local, IsWindow isWindow) {
     // Later rules override earlier ones, so a corner of the ring looks sideways.
     eng::Vec3i inward = kZero;
     if (local.y == -1) inward = kUp;
@@ -60,25 +78,80 @@ bool ScreenWriter::ShouldMakeEmptyBlock(eng::Vec3i blockMapPos) const {
         if (local.x == 0) along = kRight;
         if (local.x == Screen::w - 1) along = kLeft;
     }
-    if (map->GetTile(blockMapPos + inward) != windowTile) return false;
+    if (!isWindow(local + inward)) return false;
     if (along == kZero) return true;
     // At the ends of an edge the opening needs the next window toward the middle too.
-    return map->GetTile(blockMapPos + inward + along) == windowTile;
+    return isWindow(local + inward + along);
+}
+
+bool ScreenWriter::ShouldMakeEmptyBlock(eng::Vec3i blockMapPos) const {
+    if (!map || !windowTile) return false;
+    const eng::Vec3i origin = mapOrigin();
+    return StaysOpen(blockMapPos - origin, [&](eng::Vec3i local) {
+        return map->GetTile(origin + local) == windowTile;
+    });
 }
 
 void ScreenWriter::FillPadding() {
     if (!Ready("FillPadding")) return;
-    const float rows = ResolutionManager::originalPxRes.y * 0.0625f - float(Screen::totalH);
-    const int p = int(std::ceil(rows * 0.5f)) + 2;
-    const int last = world ? int(world->screens.size()) - 1 : -1;
     const eng::Vec3i origin = mapOrigin();
-    for (int x = -1; x <= Screen::w; ++x) {
-        if (levelIndex == 0)
-            for (int k = 1; k <= p; ++k) Ground(*map, origin + eng::Vec3i(x, -k, 0), ruleTile());
-        if (levelIndex == last)
-            for (int k = 0; k < p; ++k)
-                Ground(*map, origin + eng::Vec3i(x, Screen::h + k, 0), ruleTile());
+    ForEachPaddingCell([&](eng::Vec3i local) { Ground(*map, origin + local, ruleTile()); });
+}
+
+// The margin and padding cells that will be ground are written during the loading steps, from
+// the screen's blocks, so that a screen written for the first time doesn't set them all in its
+// finishing frame. Finishing still decides every margin cell from the map; a cell laid here
+// that must stay open after all gets back what it held.
+void ScreenWriter::PlanEarlyCells() {
+    earlyPlan_.clear();
+    earlyLaid_.clear();
+    earlyNext_ = 0;
+    if (!map || !rule_ || !screen) return;
+    const Screen& s = *screen;
+    auto isWindow = [&](eng::Vec3i local) {
+        if (!windowTile || local.x < 0 || local.x >= Screen::w || local.y < 0 ||
+            local.y >= Screen::h)
+            return false;
+        const Block* b = s.GetBlock({local.x, local.y});
+        return b && b->kind == Block::Kind::window;
+    };
+    const eng::Vec3i origin = mapOrigin();
+    auto plan = [&](eng::Vec3i local) {
+        if (map->GetTile(origin + local) != rule_) earlyPlan_.push_back(origin + local);
+    };
+    ForEachMarginCell(1, [&](eng::Vec3i local) {
+        if (!StaysOpen(local, isWindow)) plan(local);
+    });
+    ForEachPaddingCell(plan);
+}
+
+void ScreenWriter::LayEarlyCells(size_t count) {
+    if (earlyNext_ >= earlyPlan_.size() || !map || !rule_) return;
+    eng::Tilemap::Batch batch(*map);
+    for (; count > 0 && earlyNext_ < earlyPlan_.size(); --count) {
+        const eng::Vec3i cell = earlyPlan_[earlyNext_++];
+        eng::TileBase* before = map->GetTile(cell);
+        if (before == rule_) continue;
+        earlyLaid_.push_back({cell, before});
+        map->SetTile(cell, rule_);
     }
+}
+
+void ScreenWriter::TakeBackEarlyCell(eng::Vec3i cell) {
+    for (const EarlyCell& e : earlyLaid_)
+        // Only while it still holds what was laid: whatever changed it since has the last word.
+        if (e.cell == cell && map->GetTile(cell) == rule_) map->SetTile(cell, e.before);
+}
+
+void ScreenWriter::ForgetEarlyCells(bool undo) {
+    if (undo && map && !earlyLaid_.empty()) {
+        eng::Tilemap::Batch batch(*map);
+        for (const EarlyCell& e : earlyLaid_)
+            if (map->GetTile(e.cell) == rule_) map->SetTile(e.cell, e.before);
+    }
+    earlyPlan_.clear();
+    earlyLaid_.clear();
+    earlyNext_ = 0;
 }
 
 void ScreenWriter::SetupEmptyScreen() {

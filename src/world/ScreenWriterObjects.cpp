@@ -118,6 +118,7 @@ void ScreenWriter::TakeBackGrassAndIvy() {
 }
 
 void ScreenWriter::UnloadScreen() {
+    ForgetEarlyCells(true);
     ClearMap();
     for (eng::Object* o : colliderList)
         if (colliderPool) colliderPool->Despawn(o);

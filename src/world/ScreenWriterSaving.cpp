@@ -124,10 +124,16 @@ bool ScreenWriter::WriteToScreen() {
                 set[slot] = true;
             }
             if (tile && tile == solutionTile) {
-                // Slots filled ahead by the rule are kept when the loop reaches them.
+                // Slots filled ahead by the rule (one of the four beside the marker) are kept
+                // when the loop reaches them.
                 SetupAdjacentSolutionTiles({x, y, 0});
-                for (size_t i = 0; i < blocks.size(); ++i)
-                    if (blocks[i].kind == Block::Kind::filled && !set[i]) set[i] = true;
+                for (eng::Vec2i d : {eng::Vec2i{0, 1}, eng::Vec2i{0, -1}, eng::Vec2i{1, 0},
+                                     eng::Vec2i{-1, 0}}) {
+                    const int nx = x + d.x, ny = y + d.y;
+                    if (nx < 0 || nx >= Screen::w || ny < 0 || ny >= Screen::h) continue;
+                    const size_t i = size_t(nx + Screen::w * ny);
+                    if (blocks[i].kind == Block::Kind::filled) set[i] = true;
+                }
             }
         }
     }

@@ -110,6 +110,42 @@ TEST(ScreenWriterMargins, AWindowClearsTheGroundWrittenBelowItButItsColliderStay
         << "ground written after the window stays";
 }
 
+// The ground of the ring goes down during the loading steps; the finishing frame still decides
+// each margin cell from the map, and a load cut short leaves the ring as it found it.
+TEST(ScreenWriterMargins, RingGroundLaidWhileLoadingEndsAsTheFinishDecides) {
+    WriterScene s;
+    s.SetScreens(3, {"....w....."});
+    s.Load(1);
+    s.Run(20);
+    ASSERT_TRUE(s.writer->loading);
+    EXPECT_EQ(s.TileAt(-1, 9), s.writer->ruleTile()) << "laid while loading";
+    EXPECT_FALSE(s.HasCollider(-1, 9)) << "colliders wait for the finish";
+    EXPECT_FALSE(s.HasTile(4, -1)) << "the opening below the window is never laid";
+    s.Run(s.writer->framesToLoad);
+    EXPECT_TRUE(s.HasCollider(-1, 9));
+    EXPECT_FALSE(s.HasTile(4, -1));
+
+    // A window left in the map by the screen before (loaded over without an unload) keeps its
+    // opening, although the new screen's blocks have none there.
+    s.writer->LoadScreen(ScreenFromRows({".........."}));
+    s.Run(s.writer->framesToLoad + 1);
+    ASSERT_TRUE(s.writer->finished);
+    EXPECT_EQ(s.TileAt(4, 0), s.writer->windowTile);
+    EXPECT_FALSE(s.HasTile(4, -1)) << "laid from the blocks, then given back at the finish";
+    EXPECT_FALSE(s.HasCollider(4, -1));
+
+    // Cut short at a place never written (the top screen): neither ring nor padding is left.
+    s.writer->UnloadScreen();
+    s.Load(2);
+    s.Run(20);
+    EXPECT_EQ(s.TileAt(-1, 9), s.writer->ruleTile());
+    EXPECT_EQ(s.TileAt(3, Screen::h + 1), s.writer->ruleTile());
+    s.writer->UnloadScreen();
+    for (int x = -1; x <= Screen::w; ++x)
+        for (int y : {-1, Screen::h, Screen::h + 1}) EXPECT_FALSE(s.HasTile(x, y)) << x << ", " << y;
+    for (int y = 0; y < Screen::h; ++y) EXPECT_FALSE(s.HasTile(-1, y)) << y;
+}
+
 TEST(ScreenWriterMargins, MarkersHideInPlayAndShowInTheEditor) {
     for (bool editor : {false, true}) {
         WriterScene s(editor);

@@ -15,17 +15,6 @@ namespace eng {
 
 Collider::~Collider() = default;
 
-uint64_t Collider::Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
-uint64_t Collider::Mix(uint64_t h, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return Mix(h, uint64_t(bits));
-}
-
 uint64_t Collider::Key() const {
     uint64_t h = 0x51ed27u;
     h = Mix(h, offset.x);

@@ -5,6 +5,7 @@
 // Physics2D::SyncTransforms).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -71,8 +72,10 @@ class Collider : public Component {
     const Affine2& bodyAffine() const { return applied_; }
     b2Body* body() const;
 
-    static uint64_t Mix(uint64_t h, float v);
-    static uint64_t Mix(uint64_t h, uint64_t v);
+    static uint64_t Mix(uint64_t h, uint64_t v) {
+        return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    }
+    static uint64_t Mix(uint64_t h, float v) { return Mix(h, uint64_t(std::bit_cast<uint32_t>(v))); }
 
   private:
     friend class Physics2D;
@@ -102,6 +105,7 @@ class Collider : public Component {
     uint64_t chainHash_ = 0;
     uint32_t attachEpoch_ = 0;
     uint32_t filterEpoch_ = 0;
+    uint64_t flushedIn_ = 0;  // the flush of pending colliders that last synced it
     int appliedLayer_ = -1;
     bool resolved_ = false;
     bool built_ = false;

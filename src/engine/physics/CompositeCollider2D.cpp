@@ -84,9 +84,11 @@ void CompositeCollider2D::GenerateGeometry() {
     if (!isActiveAndEnabled()) return;
     Physics2D& ph = *physics();
     const uint64_t start = builds_;
-    ph.FlushPending();
+    const uint64_t flush = ph.FlushPending();
     if (Rigidbody2D* rb = attachedRigidbody(); rb && rb->body()) rb->Sync();
-    for (Collider* c : sources_) c->Sync();
+    // Colliders that flush just synced are as they are now; the others may have moved.
+    for (Collider* c : sources_)
+        if (c->flushedIn_ != flush) c->Sync();
     Sync();
     // Built on the way from the colliders as they are now: building again would make the same
     // shape at the cost of a whole rebuild.

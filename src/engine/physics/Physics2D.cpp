@@ -135,7 +135,8 @@ void Physics2D::ComponentDestroyed(Component* c) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
-void Physics2D::FlushPending() {
+uint64_t Physics2D::FlushPending() {
+    const uint64_t flush = ++flushes_;
     // New colliders may sit under bodies that moved since the last step. Swapped, not moved
     // out, so neither list gives up the room it has grown.
     flushing_.swap(pending_);
@@ -150,6 +151,7 @@ void Physics2D::FlushPending() {
             synced = rb;
         }
         c->Sync();
+        c->flushedIn_ = flush;
     }
     memoActive_ = false;
     flushing_.clear();
@@ -157,6 +159,7 @@ void Physics2D::FlushPending() {
         compositesDirty_ = false;
         for (size_t i = 0; i < composites_.size(); ++i) composites_[i]->Sync();
     }
+    return flush;
 }
 
 Rigidbody2D* Physics2D::BodyAbove(const Object* o) {

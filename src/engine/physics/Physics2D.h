@@ -100,7 +100,8 @@ class Physics2D : public EngineModule {
         else if (!pending_.empty() || compositesDirty_)
             FlushPending();
     }
-    void FlushPending();
+    // Syncs the colliders marked pending; returns the number of this flush.
+    uint64_t FlushPending();
     // Each composite of `mask` whose inside holds `p` (only their outlines are in the broad
     // phase); `found` returns false to stop. False when stopped.
     template <class F>
@@ -131,6 +132,7 @@ class Physics2D : public EngineModule {
     std::vector<Collider*> composites_;
     std::vector<Collider*> pending_;
     std::vector<Collider*> flushing_;
+    uint64_t flushes_ = 0;
     ShapeList shapeScratch_;  // a collider's shapes while its fixtures are made  // the pending
                               // list being worked through, kept for its room
     std::vector<PointEffector2D*> pointEffectors_;
