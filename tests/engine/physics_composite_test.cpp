@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -27,6 +28,14 @@ std::vector<OutlineRect> Cells(std::initializer_list<const char*> rows) {
                 out.push_back({x * kBlock, y * kBlock, (x + 1) * kBlock, (y + 1) * kBlock});
         --y;
     }
+    return out;
+}
+
+// A strip 2n cells long with n one-cell teeth on top, at every other cell from the left end.
+std::vector<OutlineRect> Comb(int n) {
+    std::string base(size_t(2 * n), '#'), teeth;
+    for (int k = 0; k < n; ++k) teeth += "#.";
+    std::vector<OutlineRect> out = Cells({teeth.c_str(), base.c_str()});
     return out;
 }
 
@@ -75,6 +84,9 @@ TEST(Outline, MergesRectanglesIntoLoopsWithoutInnerEdges) {
         {Cells({"###", "#.#", "###"}), {4, 4}, 8},  // a ring: outer loop and a hole
         {Cells({".#", "#."}), {4, 4}, 2},           // touching at a corner only
         {Cells({"##", "##"}), {4}, 4},
+        // Narrow and wide grids (up to 64 columns and past them) give the same shapes.
+        {Comb(20), {82}, 60},
+        {Comb(40), {162}, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(&c - cases));

@@ -1,6 +1,7 @@
 #include "engine/physics/Outline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -32,6 +33,11 @@ int IndexOf(const std::vector<float>& axis, float x, float weld) {
     return int(it - axis.begin());
 }
 
+// The lowest n bits set, for n up to 64.
+uint64_t Ones(int n) {
+    return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+}
+
 bool Usable(const OutlineRect& r, float weld) {
     return r.xMax - r.xMin > weld && r.yMax - r.yMin > weld;
 }
@@ -59,7 +65,7 @@ void OutlineBuilder::Build(const std::vector<OutlineRect>& rects, float weld, Ou
         Axis(yv_, ys_, weld);
         nx_ = int(xs_.size()) - 1;
         ny_ = int(ys_.size()) - 1;
-        cover_.assign(size_t(nx_) * size_t(ny_), 0);
+        StartCover();
         for (const auto& r : rects) {
             if (!Usable(r, weld)) continue;
             int i0 = IndexOf(xs_, r.xMin, weld), i1 = IndexOf(xs_, r.xMax, weld);
@@ -72,8 +78,25 @@ void OutlineBuilder::Build(const std::vector<OutlineRect>& rects, float weld, Ou
 }
 
 void OutlineBuilder::Cover(int i0, int i1, int j0, int j1) {
-    for (int j = j0; j < j1; ++j)
-        std::fill_n(cover_.begin() + (std::ptrdiff_t(j) * nx_ + i0), std::max(i1 - i0, 0), 1);
+    if (i1 <= i0) return;
+    if (!bits_) {
+        for (int j = j0; j < j1; ++j)
+            std::fill_n(cover_.begin() + (std::ptrdiff_t(j) * nx_ + i0), i1 - i0, 1);
+        return;
+    }
+    const uint64_t across = Ones(i1 - i0) << i0, down = Ones(j1 - j0) << j0;
+    for (int j = j0; j < j1; ++j) rows_[size_t(j)] |= across;
+    for (int i = i0; i < i1; ++i) columns_[size_t(i)] |= down;
+}
+
+void OutlineBuilder::StartCover() {
+    bits_ = nx_ <= kBits && ny_ <= kBits;
+    if (!bits_) {
+        cover_.assign(size_t(nx_) * size_t(ny_), 0);
+        return;
+    }
+    rows_.assign(size_t(ny_), 0);
+    columns_.assign(size_t(nx_), 0);
 }
 
 // Tile boxes sit on a grid of one cell size: each coordinate's column is then a division away,
@@ -104,7 +127,7 @@ bool OutlineBuilder::OnGrid(const std::vector<OutlineRect>& rects, float weld) {
         k = int((v - origin) * per + 0.5f);
         return k <= count && std::fabs(origin + float(k) * step - v) <= weld;
     };
-    cover_.assign(size_t(nx_) * size_t(ny_), 0);
+    StartCover();
     for (const auto& r : rects) {
         if (!Usable(r, weld)) continue;
         int i0, i1, j0, j1;
@@ -126,21 +149,21 @@ bool OutlineBuilder::OnGrid(const std::vector<OutlineRect>& rects, float weld) {
     return true;
 }
 
-void OutlineBuilder::Loops(Outline& out) {
-    // Directed boundary edges of the covered cells, solid on the left.
+// Directed boundary edges of the covered cells, solid on the left. A vertex has at most two
+// leaving edges (where two cells meet at a corner only).
+void OutlineBuilder::AddEdge(int i0, int j0, int i1, int j1) {
     const int stride = nx_ + 1;
-    auto vid = [&](int i, int j) { return j * stride + i; };
-    edges_.clear();
-    outgoing_.assign(size_t(stride) * size_t(ny_ + 1) * 2, -1);
-    auto add = [&](int i0, int j0, int i1, int j1) {
-        int from = vid(i0, j0), e = int(edges_.size());
-        // A vertex has at most two leaving edges (where two cells meet at a corner only).
-        int* slot = &outgoing_[size_t(from) * 2];
-        slot[slot[0] < 0 ? 0 : 1] = e;
-        edges_.push_back({from, vid(i1, j1), (i1 > i0) - (i1 < i0), (j1 > j0) - (j1 < j0), false});
-    };
-    // Each grid line is walked once and every stretch of it between a covered and an empty cell
-    // becomes one edge, so a straight side is one edge however many cells it runs along.
+    const int from = j0 * stride + i0, e = int(edges_.size());
+    int* slot = &outgoing_[size_t(from) * 2];
+    slot[slot[0] < 0 ? 0 : 1] = e;
+    edges_.push_back(
+        {from, j1 * stride + i1, (i1 > i0) - (i1 < i0), (j1 > j0) - (j1 < j0), false});
+}
+
+// Each grid line is walked once and every stretch of it between a covered and an empty cell
+// becomes one edge, so a straight side is one edge however many cells it runs along.
+void OutlineBuilder::EdgesFromCells() {
+    auto add = [this](int i0, int j0, int i1, int j1) { AddEdge(i0, j0, i1, j1); };
     for (int j = 0; j <= ny_; ++j)
         for (int i = 0; i < nx_;) {
             const bool below = Covered(i, j - 1), above = Covered(i, j);
@@ -169,6 +192,50 @@ void OutlineBuilder::Loops(Outline& out) {
             else
                 add(i, j, i, j0);  // the left side of cells: downwards
         }
+}
+
+// The same edges in the same order, from the bits: on each line the cells covered on one side
+// only, cut into runs of one kind.
+void OutlineBuilder::EdgesFromBits() {
+    auto line = [](uint64_t before, uint64_t after, auto emit) {
+        const uint64_t afterOnly = after & ~before, beforeOnly = before & ~after;
+        for (uint64_t m = afterOnly | beforeOnly; m;) {
+            const int k0 = std::countr_zero(m);
+            const uint64_t kind = (afterOnly >> k0) & 1 ? afterOnly : beforeOnly;
+            const int len = std::countr_one(kind >> k0);
+            emit(k0, k0 + len, kind == afterOnly);
+            m &= ~(Ones(len) << k0);
+        }
+    };
+    for (int j = 0; j <= ny_; ++j) {
+        const uint64_t below = j > 0 ? rows_[size_t(j - 1)] : 0, above = j < ny_ ? rows_[size_t(j)] : 0;
+        line(below, above, [&](int i0, int i1, bool up) {
+            if (up)
+                AddEdge(i0, j, i1, j);  // along the bottom of cells: rightwards
+            else
+                AddEdge(i1, j, i0, j);  // along the top of cells: leftwards
+        });
+    }
+    for (int i = 0; i <= nx_; ++i) {
+        const uint64_t left = i > 0 ? columns_[size_t(i - 1)] : 0,
+                       right = i < nx_ ? columns_[size_t(i)] : 0;
+        line(left, right, [&](int j0, int j1, bool toRight) {
+            if (toRight)
+                AddEdge(i, j1, i, j0);  // the left side of cells: downwards
+            else
+                AddEdge(i, j0, i, j1);  // the right side of cells: upwards
+        });
+    }
+}
+
+void OutlineBuilder::Loops(Outline& out) {
+    const int stride = nx_ + 1;
+    edges_.clear();
+    outgoing_.assign(size_t(stride) * size_t(ny_ + 1) * 2, -1);
+    if (bits_)
+        EdgesFromBits();
+    else
+        EdgesFromCells();
 
     // Where two loops touch at a corner, turning left first keeps them apart, so every loop
     // is simple. The choice depends on the incoming edge only and pairs edges one to one, so
@@ -212,19 +279,34 @@ void OutlineBuilder::Loops(Outline& out) {
     }
 }
 
+template <class F>
+void OutlineBuilder::RowRuns(int j, F f) const {
+    if (bits_) {
+        for (uint64_t m = rows_[size_t(j)]; m;) {
+            const int i0 = std::countr_zero(m), len = std::countr_one(m >> i0);
+            f(i0, i0 + len);
+            m &= ~(Ones(len) << i0);
+        }
+        return;
+    }
+    for (int i = 0; i < nx_;) {
+        if (!Covered(i, j)) {
+            ++i;
+            continue;
+        }
+        const int i0 = i;
+        while (i < nx_ && Covered(i, j)) ++i;
+        f(i0, i);
+    }
+}
+
 // Runs of each row, stacked while the row below ended in the same run.
 void OutlineBuilder::Interior(Outline& out) {
     open_.clear();
     for (int j = 0; j < ny_; ++j) {
         now_.clear();
         size_t o = 0;  // runs of a row come left to right, so the open ones are met in order
-        for (int i = 0; i < nx_;) {
-            if (!Covered(i, j)) {
-                ++i;
-                continue;
-            }
-            int i0 = i;
-            while (i < nx_ && Covered(i, j)) ++i;
+        RowRuns(j, [&](int i0, int i) {
             while (o < open_.size() && open_[o].i0 < i0) ++o;
             if (o < open_.size() && open_[o].i0 == i0 && open_[o].i1 == i) {
                 out.interior[size_t(open_[o].interior)].yMax = ys_[size_t(j + 1)];
@@ -234,7 +316,7 @@ void OutlineBuilder::Interior(Outline& out) {
                 out.interior.push_back(
                     {xs_[size_t(i0)], ys_[size_t(j)], xs_[size_t(i)], ys_[size_t(j + 1)]});
             }
-        }
+        });
         std::swap(open_, now_);
     }
 }

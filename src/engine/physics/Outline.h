@@ -2,6 +2,7 @@
 // is left where two rectangles meet, so nothing can hit a seam.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -41,16 +42,28 @@ class OutlineBuilder {
     };
     void Axis(std::vector<float>& v, std::vector<float>& out, float weld) const;
     bool OnGrid(const std::vector<OutlineRect>& rects, float weld);
+    void StartCover();
     void Cover(int i0, int i1, int j0, int j1);
     void Loops(Outline& out);
+    void AddEdge(int i0, int j0, int i1, int j1);
+    void EdgesFromCells();
+    void EdgesFromBits();
     void Interior(Outline& out);
+    // Calls f(i0, i1) for each run [i0, i1) of covered cells in row j, left to right.
+    template <class F>
+    void RowRuns(int j, F f) const;
     bool Covered(int i, int j) const {
-        return i >= 0 && j >= 0 && i < nx_ && j < ny_ &&
-               cover_[size_t(j) * size_t(nx_) + size_t(i)];
+        if (i < 0 || j < 0 || i >= nx_ || j >= ny_) return false;
+        return bits_ ? (rows_[size_t(j)] >> i) & 1 : cover_[size_t(j) * size_t(nx_) + size_t(i)];
     }
 
     std::vector<float> xv_, yv_, xs_, ys_;
     std::vector<char> cover_;
+    // With at most 64 columns and rows, the covered cells are kept as bits instead, twice:
+    // rows_[j] bit i and columns_[i] bit j. Boundary edges then come from a few operations a grid line.
+    static constexpr int kBits = 64;
+    bool bits_ = false;
+    std::vector<uint64_t> rows_, columns_;
     std::vector<Edge> edges_;
     std::vector<int> outgoing_;  // two slots a vertex: the edges leaving it, -1 when none
     std::vector<int> loopEdges_;
