@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/render/Renderer.h"
+#include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
 #include "frame/GameEngine.h"
 #include "frame/GameSystem.h"
@@ -141,6 +142,49 @@ void BM_DrawOnly(benchmark::State& state) {
     for (auto _ : state) r.Draw();
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMicrosecond);
+
+// A writer's finishing frame in the game scene: the screen above the active one written afresh
+// (its margin ring taken out of the map first) while the other screens, the archer and the
+// scene's characters are in place, so the broad phase holds every loaded screen's shapes. Only
+// the writer's own work in its finishing frame is timed; the frames around it run in full.
+void BM_WriterFinishInGame(benchmark::State& state) {
+    Scene s(8);
+    ScreenScroller& sc = *s.parts.scroller;
+    ScreenWriter* w = nullptr;
+    for (ScreenWriter* c : sc.screens)
+        if (c->levelIndex == sc.activeScreen()->levelIndex + 1) w = c;
+    if (!w || !sc.map) {
+        state.SkipWithError("no writer above the active screen");
+        return;
+    }
+    const int level = w->levelIndex;
+    w->SetEnabled(false);
+    long objects = 0;
+    for (auto _ : state) {
+        w->UnloadScreen();
+        for (int x = -1; x <= Screen::w; ++x)
+            for (int y = -1; y <= Screen::h; ++y)
+                if (x < 0 || y < 0 || x == Screen::w || y == Screen::h)
+                    sc.map->SetTile(w->mapOrigin() + eng::Vec3i(x, y, 0), nullptr);
+        s.e.Frame(kFrame);
+        w->LoadAtIndex(level);
+        for (int i = 0; i < w->framesToLoad; ++i) {
+            w->Update();
+            s.e.Frame(kFrame);
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        w->Update();
+        auto t1 = std::chrono::steady_clock::now();
+        if (!w->finished) state.SkipWithError("the load did not finish in frame 121");
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        s.e.Frame(kFrame);
+        objects = long(w->colliderList.size() + w->grassList.size() + w->ivyList.size());
+    }
+    w->SetEnabled(true);
+    state.counters["objects"] = double(objects);
+}
+// Each iteration runs a whole load of 121 game frames, so the count is fixed.
+BENCHMARK(BM_WriterFinishInGame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 // One look-up of the main camera in this scene: every component is asked whether it is one.
 void BM_MainCameraLookup(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // The screen writer's characters and pick-ups, and the way back from the tile map to a screen
 // record: into the world, into a screen file, and from a screen file.
+#include <array>
 #include <cmath>
 
 #include "archer/Archer.h"
@@ -101,10 +102,9 @@ void ScreenWriter::SpawnTrinket() {
 }
 
 bool ScreenWriter::WriteToScreen() {
-    blocks.assign(size_t(Screen::w * Screen::h), Block());
-    // Kept between calls: reading back runs in every finishing frame, which must not allocate.
-    static thread_local std::vector<bool> set;
-    set.assign(blocks.size(), false);
+    constexpr size_t kSlots = size_t(Screen::w * Screen::h);
+    blocks.assign(kSlots, Block());
+    std::array<bool, kSlots> set{};
     bool empty = true;
     const eng::Vec3i origin = mapOrigin();
     for (int x = 0; x < Screen::w; ++x) {
