@@ -287,10 +287,12 @@ void Engine::RetireComponent(Component* c) {
 void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     RetireComponent(c);
-    auto& v = c->object->components_;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->get() == c) {
-            v.erase(it);
+    Object& o = *c->object;
+    auto& v = o.components_;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == c) {
+            v.erase(v.begin() + std::ptrdiff_t(i));
+            o.componentKeys_.erase(o.componentKeys_.begin() + std::ptrdiff_t(i));
             break;
         }
 }

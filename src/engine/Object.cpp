@@ -156,6 +156,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object = this;
     components_.push_back(std::move(c));
+    componentKeys_.push_back(raw->typeKey_);
     engine_->Register(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;

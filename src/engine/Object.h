@@ -66,9 +66,11 @@ public:
         return raw;
     }
     template <class T> T* GetComponent() const {
-        // Most lookups name the exact type: compare type keys first, then walk the bases.
-        for (auto& c : components_)
-            if (c->typeKey_ == TypeKey<T>() && !c->destroyed_) return static_cast<T*>(c.get());
+        // Most lookups name the exact type: compare type keys first (kept beside the list, so
+        // the components themselves are only looked at on a match), then walk the bases.
+        for (size_t i = 0; i < componentKeys_.size(); ++i)
+            if (componentKeys_[i] == TypeKey<T>() && !components_[i]->destroyed_)
+                return static_cast<T*>(components_[i].get());
         if constexpr (!std::is_final_v<T>) {
             for (auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
@@ -131,6 +133,7 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<const void*> componentKeys_;  // each component's type key, in the same order
 };
 
 }  // namespace eng
