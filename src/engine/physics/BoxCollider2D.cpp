@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -22,11 +23,12 @@ void BoxCollider2D::BuildShapes(const Affine2& m, ShapeList& out) const {
 
 bool BoxCollider2D::AsMergeRect(const Affine2& m, OutlineRect& r) const {
     if (edgeRadius > 0 || !m.AxisAligned()) return false;
-    float hx = std::fmax(std::fabs(size.x), b2_linearSlop) * 0.5f;
-    float hy = std::fmax(std::fabs(size.y), b2_linearSlop) * 0.5f;
+    // std::max with the slop first picks it for a NaN size, as fmax does, without a library call:
+    // every tile box of a screen passes here.
+    float hx = std::max(b2_linearSlop, std::fabs(size.x)) * 0.5f;
+    float hy = std::max(b2_linearSlop, std::fabs(size.y)) * 0.5f;
     Vec2 p0 = m({offset.x - hx, offset.y - hy}), p1 = m({offset.x + hx, offset.y + hy});
-    r = {std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fmax(p0.x, p1.x),
-         std::fmax(p0.y, p1.y)};
+    r = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
     // Slivers go the long way, which refuses them with the usual warning.
     return r.xMax - r.xMin >= b2_linearSlop && r.yMax - r.yMin >= b2_linearSlop;
 }
