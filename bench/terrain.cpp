@@ -4,8 +4,8 @@
 // one with ground, climbing markers, ivy and grass on every other row.
 //
 // Counters: objects placed; loadAllocs / finishAllocs, heap allocations of one load's loading
-// frames and of its finishing frame; busiestLoadingFrame_us, the loading frame that takes longest
-// on average; the finishing frame's parts.
+// frames and of its finishing frame; busiestLoadingFrame_us, the loading frame whose median time
+// over the loads is longest; the finishing frame's parts.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -253,7 +253,9 @@ void FinishingParts(benchmark::State& state, const std::vector<std::string>& row
 void LoadingFrames(benchmark::State& state, const std::vector<std::string>& rows, bool inPlace) {
     Scene s(rows);
     long loadAllocs = 0, loads = 0;
-    std::vector<double> perFrame(size_t(s.writer->framesToLoad), 0.0);
+    // Each frame's times over all loads: its median, so that one load the machine interrupted
+    // doesn't make a frame look busy.
+    std::vector<std::vector<double>> perFrame(size_t(s.writer->framesToLoad));
     if (inPlace) {
         s.Start();
         s.Loading();
@@ -273,14 +275,18 @@ void LoadingFrames(benchmark::State& state, const std::vector<std::string>& rows
         for (int i = 0; i < s.writer->framesToLoad; ++i) {
             double dt = s.Frame(&loadAllocs);
             total += dt;
-            perFrame[size_t(i)] += dt;
+            perFrame[size_t(i)].push_back(dt);
         }
         s.Frame();
         ++loads;
         state.SetIterationTime(total);
     }
     double busiest = 0;
-    for (double t : perFrame) busiest = std::max(busiest, t / double(loads));
+    for (auto& times : perFrame) {
+        if (times.empty()) continue;
+        std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
+        busiest = std::max(busiest, times[times.size() / 2]);
+    }
     state.counters["loadAllocs"] = double(loadAllocs) / double(loads);
     state.counters["busiestLoadingFrame_us"] = busiest * 1e6;
 }
