@@ -29,6 +29,15 @@ std::string NameAt(const Tilemap& m, Vec3i c) {
     return s ? s->name : "-";
 }
 
+// Drawn "alone" unless its neighbours match `pattern`, then drawn as `name`.
+void OneRule(RuleTile& t, std::vector<std::string> pattern, const char* name) {
+    t.defaultSprite = Named("alone");
+    RuleTile::Rule r;
+    EXPECT_TRUE(r.SetPattern(pattern)) << name;
+    r.sprite = Named(name);
+    t.rules = {r};
+}
+
 // Ground with edges and corners: the rule tile a screen's terrain uses, in miniature.
 std::shared_ptr<RuleTile> Ground() {
     auto t = std::make_shared<RuleTile>();
@@ -166,11 +175,7 @@ TEST(TilemapCells, ABatchEndsWithTheSameSpritesAsSingleWrites) {
 
 TEST(RuleTiles, RulesChangedInPlaceAreTakenUpWhenAnnounced) {
     RuleTile t;
-    t.defaultSprite = Named("alone");
-    RuleTile::Rule right;
-    ASSERT_TRUE(right.SetPattern({"...", ".+#", "..."}));
-    right.sprite = Named("right");
-    t.rules = {right};
+    OneRule(t, {"...", ".+#", "..."}, "right");
     MapScene s;
     s.map->SetTile({0, 0}, &t);
     s.map->SetTile({1, 0}, &t);
@@ -202,11 +207,7 @@ TEST(TilemapCells, OrderAndNeighboursHoldAcrossStorageBlocks) {
     EXPECT_EQ(s.map->tileCount(), placed.size());
 
     RuleTile r;
-    r.defaultSprite = Named("alone");
-    RuleTile::Rule diag;
-    ASSERT_TRUE(diag.SetPattern({"..#", ".+.", "..."}));
-    diag.sprite = Named("diagonal");
-    r.rules = {diag};
+    OneRule(r, {"..#", ".+.", "..."}, "diagonal");
     s.map->SetTile({31, 31}, &r);
     s.map->SetTile({32, 32}, &r);  // up and right, in the next block both ways
     EXPECT_EQ(NameAt(*s.map, {31, 31}), "diagonal");
