@@ -169,7 +169,8 @@ void BuiltInScreens(benchmark::State& state) {
     DataLibrary library = DataLibrary::LoadFromAssets();
     std::vector<Screen> screens;
     for (const auto& w : library.worlds)
-        if (w.world) screens.insert(screens.end(), w.world->screens.begin(), w.world->screens.end());
+        if (w.world)
+            screens.insert(screens.end(), w.world->screens.begin(), w.world->screens.end());
     if (screens.empty()) {
         state.SkipWithError("no built-in screens");
         return;
@@ -284,7 +285,8 @@ void LoadingFrames(benchmark::State& state, const std::vector<std::string>& rows
     double busiest = 0;
     for (auto& times : perFrame) {
         if (times.empty()) continue;
-        std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
+        std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2),
+                         times.end());
         busiest = std::max(busiest, times[times.size() / 2]);
     }
     state.counters["loadAllocs"] = double(loadAllocs) / double(loads);

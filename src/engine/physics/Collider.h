@@ -75,7 +75,9 @@ class Collider : public Component {
     static uint64_t Mix(uint64_t h, uint64_t v) {
         return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
     }
-    static uint64_t Mix(uint64_t h, float v) { return Mix(h, uint64_t(std::bit_cast<uint32_t>(v))); }
+    static uint64_t Mix(uint64_t h, float v) {
+        return Mix(h, uint64_t(std::bit_cast<uint32_t>(v)));
+    }
 
   private:
     friend class Physics2D;

@@ -156,8 +156,7 @@ void OutlineBuilder::AddEdge(int i0, int j0, int i1, int j1) {
     const int from = j0 * stride + i0, e = int(edges_.size());
     int* slot = &outgoing_[size_t(from) * 2];
     slot[slot[0] < 0 ? 0 : 1] = e;
-    edges_.push_back(
-        {from, j1 * stride + i1, (i1 > i0) - (i1 < i0), (j1 > j0) - (j1 < j0), false});
+    edges_.push_back({from, j1 * stride + i1, (i1 > i0) - (i1 < i0), (j1 > j0) - (j1 < j0), false});
 }
 
 // Each grid line is walked once and every stretch of it between a covered and an empty cell
@@ -208,7 +207,8 @@ void OutlineBuilder::EdgesFromBits() {
         }
     };
     for (int j = 0; j <= ny_; ++j) {
-        const uint64_t below = j > 0 ? rows_[size_t(j - 1)] : 0, above = j < ny_ ? rows_[size_t(j)] : 0;
+        const uint64_t below = j > 0 ? rows_[size_t(j - 1)] : 0,
+                       above = j < ny_ ? rows_[size_t(j)] : 0;
         line(below, above, [&](int i0, int i1, bool up) {
             if (up)
                 AddEdge(i0, j, i1, j);  // along the bottom of cells: rightwards

@@ -60,7 +60,8 @@ class OutlineBuilder {
     std::vector<float> xv_, yv_, xs_, ys_;
     std::vector<char> cover_;
     // With at most 64 columns and rows, the covered cells are kept as bits instead, twice:
-    // rows_[j] bit i and columns_[i] bit j. Boundary edges then come from a few operations a grid line.
+    // rows_[j] bit i and columns_[i] bit j. Boundary edges then come from a few operations a grid
+    // line.
     static constexpr int kBits = 64;
     bool bits_ = false;
     std::vector<uint64_t> rows_, columns_;
