@@ -196,7 +196,10 @@ void OutlineBuilder::EdgesFromCells() {
 // The same edges in the same order, from the bits: on each line the cells covered on one side
 // only, cut into runs of one kind.
 void OutlineBuilder::EdgesFromBits() {
-    auto line = [](uint64_t before, uint64_t after, auto emit) {
+    // Grid line k runs between bit set k - 1 and bit set k (none beyond either end).
+    auto line = [](const std::vector<uint64_t>& sets, int k, auto emit) {
+        const uint64_t before = k > 0 ? sets[size_t(k - 1)] : 0;
+        const uint64_t after = k < int(sets.size()) ? sets[size_t(k)] : 0;
         const uint64_t afterOnly = after & ~before, beforeOnly = before & ~after;
         for (uint64_t m = afterOnly | beforeOnly; m;) {
             const int k0 = std::countr_zero(m);
@@ -206,26 +209,20 @@ void OutlineBuilder::EdgesFromBits() {
             m &= ~(Ones(len) << k0);
         }
     };
-    for (int j = 0; j <= ny_; ++j) {
-        const uint64_t below = j > 0 ? rows_[size_t(j - 1)] : 0,
-                       above = j < ny_ ? rows_[size_t(j)] : 0;
-        line(below, above, [&](int i0, int i1, bool up) {
-            if (up)
+    for (int j = 0; j <= ny_; ++j)
+        line(rows_, j, [&](int i0, int i1, bool coveredAbove) {
+            if (coveredAbove)
                 AddEdge(i0, j, i1, j);  // along the bottom of cells: rightwards
             else
                 AddEdge(i1, j, i0, j);  // along the top of cells: leftwards
         });
-    }
-    for (int i = 0; i <= nx_; ++i) {
-        const uint64_t left = i > 0 ? columns_[size_t(i - 1)] : 0,
-                       right = i < nx_ ? columns_[size_t(i)] : 0;
-        line(left, right, [&](int j0, int j1, bool toRight) {
-            if (toRight)
+    for (int i = 0; i <= nx_; ++i)
+        line(columns_, i, [&](int j0, int j1, bool coveredRight) {
+            if (coveredRight)
                 AddEdge(i, j1, i, j0);  // the left side of cells: downwards
             else
                 AddEdge(i, j0, i, j1);  // the right side of cells: upwards
         });
-    }
 }
 
 void OutlineBuilder::Loops(Outline& out) {
