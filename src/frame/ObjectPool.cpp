@@ -94,6 +94,16 @@ eng::Object* ObjectPool::SpawnObject(eng::Object* parent, eng::Vec3 position) {
     return copy;
 }
 
+eng::Object* ObjectPool::SpawnObjectLocal(eng::Object* parent, eng::Vec3 localPosition) {
+    eng::Object* copy = Take();
+    if (!copy) return nullptr;
+    copy->SetParent(parent, false);
+    copy->localPosition = localPosition;
+    copy->SetActive(true);
+    activeObjects.push_back(copy);
+    return copy;
+}
+
 void ObjectPool::Despawn(eng::Object* t) {
     if (!t) return;
     if (!Owns(t)) {

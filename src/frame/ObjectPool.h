@@ -26,6 +26,9 @@ class ObjectPool : public eng::Component {
     eng::Object* SpawnObject();
     // The same, handed out under `parent` at the world position `position`.
     eng::Object* SpawnObject(eng::Object* parent, eng::Vec3 position);
+    // The same at `localPosition` in `parent`'s own space, keeping the copy's local turn: for a
+    // caller placing many copies under one parent, who knows where that parent is.
+    eng::Object* SpawnObjectLocal(eng::Object* parent, eng::Vec3 localPosition);
     void Despawn(eng::Object* t);
     // Parks every active copy, the one handed out last first.
     void Clear();

@@ -201,9 +201,11 @@ void ScreenWriter::SetMarkerCell(eng::Vec3i cell, eng::TileBase* tile) {
 }
 
 void ScreenWriter::FinishLoad() {
+    StartPlacing();
     FillMargins(1);
     ForgetEarlyCells(false);
     LoadPoolObjects();
+    EndPlacing();
     // Read the map back; in the editor a screen with something on it goes back into the world.
     bool empty = WriteToScreen();
     if (GameSystem::isEditor() && !empty) SaveToWorld();

@@ -169,6 +169,18 @@ class ScreenWriter : public eng::Component {
     std::vector<EarlyCell> earlyLaid_;
     size_t earlyNext_ = 0;
 
+    // Where the writer and the object container stand while a finishing frame places its
+    // objects: neither moves meanwhile, so their places are looked up once. `flat` when nothing
+    // above the container or a pool is turned or scaled, so a world position becomes the
+    // container's by one subtraction.
+    struct Placing {
+        bool on = false, flat = false;
+        eng::Vec3 writer, container;
+    };
+    void StartPlacing();
+    void EndPlacing() { placing_ = {}; }
+    Placing placing_;
+
     eng::TileBase* rule_ = nullptr;
     std::string grassTemplate_, ivyTemplate_;
     bool warnedBlocks_ = false;

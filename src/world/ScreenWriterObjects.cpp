@@ -16,7 +16,28 @@ constexpr eng::Vec2i kBelow{0, -1}, kLeftOf{-1, 0}, kRightOf{1, 0};
 }  // namespace
 
 eng::Vec3 ScreenWriter::S2W(eng::Vec2 screenPos) const {
-    return object->position() + eng::Vec3(screenPos.x, screenPos.y, 0) * Block::size;
+    return (placing_.on ? placing_.writer : object->position()) +
+           eng::Vec3(screenPos.x, screenPos.y, 0) * Block::size;
+}
+
+namespace {
+bool Flat(const eng::Object* o) {
+    for (; o; o = o->parent())
+        if (o->localRotation != 0 || o->localScale.x != 1 || o->localScale.y != 1) return false;
+    return true;
+}
+}  // namespace
+
+void ScreenWriter::StartPlacing() {
+    placing_ = {};
+    placing_.writer = object->position();
+    if (colliderContainer) {
+        placing_.container = colliderContainer->position();
+        placing_.flat = Flat(colliderContainer);
+        for (const ObjectPool* pool : {colliderPool, grassPool, ivyPool})
+            if (pool && !Flat(pool->object)) placing_.flat = false;
+    }
+    placing_.on = true;
 }
 
 void ScreenWriter::LoadPoolObjects() {
@@ -46,7 +67,9 @@ eng::Object* ScreenWriter::Place(ObjectPool* pool, const char* what,
         eng::LogErrorF("ScreenWriter '{}' has no pool for {}", object->name, what);
         return nullptr;
     }
-    eng::Object* o = pool->SpawnObject(colliderContainer, at);
+    eng::Object* o = placing_.on && placing_.flat
+                         ? pool->SpawnObjectLocal(colliderContainer, at - placing_.container)
+                         : pool->SpawnObject(colliderContainer, at);
     if (!o) return nullptr;
     list.push_back(o);
     registry.TryAdd({cell.x, cell.y, 0}, o);

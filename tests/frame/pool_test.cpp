@@ -84,6 +84,34 @@ TEST_F(PoolTest, SpawningUnderAParentPlacesTheCopyBeforeItWakes) {
     EXPECT_EQ(pool->GetActiveObjects(), std::vector<eng::Object*>{a});
 }
 
+// Handed out at a place given in the parent's own space: there before it wakes, keeping its
+// own turn, listed like any other copy.
+TEST_F(PoolTest, SpawningAtALocalPlaceKeepsTheCopysOwnTurn) {
+    struct Probe : eng::Component {
+        eng::Vec3 wokeAt{-1, -1, -1};
+        void OnEnable() override { wokeAt = object->localPosition; }
+    };
+    pool->myObject = [this](eng::Engine& en, eng::Object* parent) {
+        eng::Object* o = en.CreateObject("copy " + std::to_string(made++), parent);
+        o->localRotation = 30;
+        o->AddComponent<Probe>();
+        return o;
+    };
+    eng::Object* holder = e.CreateObject("holder");
+    holder->localPosition = {1, 1, 0};
+    eng::Object* first = pool->SpawnObject();
+    eng::Object* a = pool->SpawnObjectLocal(holder, {0, 0, 0});
+    ASSERT_NE(a, nullptr);
+    pool->Despawn(a);
+    ASSERT_EQ(pool->SpawnObjectLocal(holder, {4, 2, 0.5f}), a) << "the parked copy first";
+    EXPECT_EQ(a->parent(), holder);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_EQ(a->localPosition, eng::Vec3(4, 2, 0.5f));
+    EXPECT_EQ(a->GetComponent<Probe>()->wokeAt, eng::Vec3(4, 2, 0.5f)) << "woke where it was put";
+    EXPECT_EQ(a->localRotation, 30);
+    EXPECT_EQ(pool->GetActiveObjects(), (std::vector<eng::Object*>{first, a}));
+}
+
 TEST_F(PoolTest, APoolThatMayNotGrowRehandsItsLastCopyOrReportsNothing) {
     ObjectPool* fixed = MakePool(0);
     {

@@ -96,6 +96,45 @@ TEST(ScreenWriterIvy, GroundBesideAMarkerGrowsIvyOnThatSideButNotAcrossARowEnd) 
     }
 }
 
+// The finishing frame looks up where the map stands once and places every object from that;
+// wherever the map is moved, turned or scaled, each object still lands on its cell.
+TEST(ScreenWriterObjects, ObjectsLandOnTheirCellsWhereverTheMapStands) {
+    struct Case {
+        const char* name;
+        eng::Vec3 position;
+        float rotation;
+        float scale;
+    } cases[] = {
+        {"in place", {0, 0, 0}, 0, 1},
+        {"moved", {3.5f, -2.25f, 1}, 0, 1},
+        {"turned", {1, 1, 0}, 90, 1},
+        {"scaled", {0, 0, 0}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        WriterScene s;
+        s.map->object->localPosition = c.position;
+        s.map->object->localRotation = c.rotation;
+        s.map->object->localScale = {c.scale, c.scale, 1};
+        s.Write(3, 1, {"...s#....."});
+        ScreenWriter& w = *s.writer;
+        struct Placed {
+            eng::Object* o;
+            eng::Vec3 at;
+        } placed[] = {
+            {w.collidersByPos.Get({4, 0, 0}), w.S2W({4, 0}) + w.colliderOffset},
+            {w.collidersByPos.Get({-1, 5, 0}), w.S2W({-1, 5}) + w.colliderOffset},
+            {w.grassByPos.Get({4, 1, 0}), w.S2W({4, 1}) + w.grassOffset},
+            {w.ivyByPos.Get({4, 0, 0}), w.S2W({4, 0}) + w.ivyOffset},
+        };
+        for (const Placed& p : placed) {
+            ASSERT_NE(p.o, nullptr) << c.name;
+            EXPECT_TRUE(Near(p.o->position(), p.at)) << c.name << ": " << p.o->name;
+            EXPECT_EQ(p.o->parent(), w.colliderContainer) << c.name;
+            EXPECT_NEAR(p.o->rotation(), w.colliderPool->object->rotation(), 1e-4f) << c.name;
+        }
+    }
+}
+
 TEST(ScreenWriterColliders, GroundCellsAndTheRingBecomeOneShapeThatRaysBounceOff) {
     WriterScene s;
     s.Write(3, 1, {"....##....", ".........."});
