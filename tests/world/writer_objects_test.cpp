@@ -60,7 +60,8 @@ TEST(ScreenWriterGrass, ATuftIsAnUpwardLedgeContactThatSwaysInTheWritersWind) {
     ASSERT_NE(contact->anchorPoint, nullptr);
     EXPECT_TRUE(contact->snapY);
     EXPECT_NEAR(contact->anchorPoint->position().y, surface.y + 0.01f, 1e-4f)
-        << "the archer stands one pixel above the surface, so its launches start clear of the ground";
+        << "the archer stands one pixel above the surface, so its launches start clear of the "
+           "ground";
     auto* foliage = tuft->GetComponentInChildren<ContactFoliage>();
     ASSERT_NE(foliage, nullptr);
     EXPECT_EQ(foliage->wind, s.writer->wind);

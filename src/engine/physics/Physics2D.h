@@ -131,10 +131,9 @@ class Physics2D : public EngineModule {
     std::vector<Collider*> colliders_;  // enabled, composites last in `composites_`
     std::vector<Collider*> composites_;
     std::vector<Collider*> pending_;
-    std::vector<Collider*> flushing_;
+    std::vector<Collider*> flushing_;  // the pending list being worked through, kept for its room
     uint64_t flushes_ = 0;
-    ShapeList shapeScratch_;  // a collider's shapes while its fixtures are made  // the pending
-                              // list being worked through, kept for its room
+    ShapeList shapeScratch_;  // a collider's shapes while its fixtures are made
     std::vector<PointEffector2D*> pointEffectors_;
     std::unordered_set<b2Contact*> passing_;  // one-way contacts being passed through
     ContactTracker tracker_;
