@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/CompositeCollider2D.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/Physics2D.h"
@@ -177,6 +178,33 @@ TEST_F(CompositeTest, TheOutlineFollowsItsBlocksWithoutBeingAsked) {
     row[1]->usedByComposite = false;  // stands on its own now
     e.Frame(0.02f);
     EXPECT_EQ(ph.OverlapPoint({0.24f, 1.08f}), row[1]);
+}
+
+// Regenerating brings the outline's own blocks up to date, joining and leaving included; other
+// colliders switched on meanwhile get their shapes at the next step or query.
+TEST_F(CompositeTest, RegeneratingBuildsItsOwnBlocksAndLeavesTheRestToTheNextQuery) {
+    std::vector<BoxCollider2D*> row;
+    for (int x = 0; x < 3; ++x) row.push_back(Block(x, 0));
+    e.Frame(0.02f);
+    row.push_back(Block(3, 0));
+    row[0]->usedByComposite = false;
+    Object* tuft = e.CreateObject("tuft", ground);
+    tuft->localPosition = {0.4f, 0.3f};
+    auto* circle = tuft->AddComponent<CircleCollider2D>();
+    circle->radius = 0.05f;
+
+    composite->GenerateGeometry();
+    ASSERT_EQ(composite->paths().size(), 1u);
+    float xMin = 9, xMax = -9;
+    for (Vec2 p : composite->paths()[0]) xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    EXPECT_NEAR(xMin, kBlock, 1e-4f) << "the block that left is out of the outline";
+    EXPECT_NEAR(xMax, 4 * kBlock, 1e-4f) << "the block that joined is in it";
+    EXPECT_EQ(composite->sourceCount(), 3u);
+    EXPECT_TRUE(circle->fixtures().empty()) << "not part of the outline: it waits";
+
+    EXPECT_EQ(ph.OverlapPoint({0.4f, 0.3f}), circle) << "a query brings it in";
+    EXPECT_EQ(circle->fixtures().size(), 1u);
+    EXPECT_EQ(ph.OverlapPoint({0.08f, 0.08f}), row[0]);
 }
 
 // The inside of merged ground is no Box2D shape; questions about it still find the composite.

@@ -84,7 +84,9 @@ void CompositeCollider2D::GenerateGeometry() {
     if (!isActiveAndEnabled()) return;
     Physics2D& ph = *physics();
     const uint64_t start = builds_;
-    const uint64_t flush = ph.FlushPending();
+    // Only what the outline is made of is brought up to date; other colliders switched on since
+    // the last step get their shapes at the next step or query, as they would without this call.
+    const uint64_t flush = ph.FlushPending(this);
     if (Rigidbody2D* rb = attachedRigidbody(); rb && rb->body()) rb->Sync();
     // Colliders that flush just synced are as they are now; the others may have moved.
     for (Collider* c : sources_)

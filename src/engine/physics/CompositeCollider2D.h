@@ -4,7 +4,8 @@
 // for merging are kept as they are.
 //
 // The outline is rebuilt by GenerateGeometry(), and otherwise at the next step or query
-// after one of the merged colliders changed.
+// after one of the merged colliders changed. GenerateGeometry() brings only the merged
+// colliders up to date; others switched on meanwhile wait for the next step or query.
 //
 // Only the outline goes into Box2D, as one-sided loops. The inside, kept as a few rectangles,
 // answers point and overlap questions through InsideContains / InsideOverlaps, so a rebuild

@@ -135,7 +135,7 @@ void Physics2D::ComponentDestroyed(Component* c) {
 
 // ---- stepping --------------------------------------------------------------------------------
 
-uint64_t Physics2D::FlushPending() {
+uint64_t Physics2D::FlushPending(const CompositeCollider2D* only) {
     const uint64_t flush = ++flushes_;
     // New colliders may sit under bodies that moved since the last step. Swapped, not moved
     // out, so neither list gives up the room it has grown.
@@ -145,8 +145,14 @@ uint64_t Physics2D::FlushPending() {
     memoCompositeBody_ = nullptr;
     Rigidbody2D* synced = nullptr;  // nothing moves bodies between the colliders' syncs
     for (Collider* c : flushing_) {
+        Rigidbody2D* rb = BodyAbove(c->object);
+        if (only && c->composite_ != only &&
+            !(c->usedByComposite && rb && rb->body_ && CompositeOn(rb) == only)) {
+            pending_.push_back(c);  // not part of that outline: it waits, still pending
+            continue;
+        }
         c->pending_ = false;
-        if (Rigidbody2D* rb = BodyAbove(c->object); rb && rb->body_ && rb != synced) {
+        if (rb && rb->body_ && rb != synced) {
             rb->Sync();
             synced = rb;
         }

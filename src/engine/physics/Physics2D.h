@@ -100,8 +100,9 @@ class Physics2D : public EngineModule {
         else if (!pending_.empty() || compositesDirty_)
             FlushPending();
     }
-    // Syncs the colliders marked pending; returns the number of this flush.
-    uint64_t FlushPending();
+    // Syncs the colliders marked pending, or with `only` just those that are or become that
+    // composite's sources (the others stay pending); returns the number of this flush.
+    uint64_t FlushPending(const CompositeCollider2D* only = nullptr);
     // Each composite of `mask` whose inside holds `p` (only their outlines are in the broad
     // phase); `found` returns false to stop. False when stopped.
     template <class F>
