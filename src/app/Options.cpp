@@ -3,21 +3,45 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "scenes/Scenes.h"
+
 namespace Lyren {
 
 const char* UsageText() {
-    return "Usage: lyren [options]\n"
-           "  --help                 list the options\n"
-           "  --scene NAME           start in a scene (title, worlds, game, tutorial, editor, settings, about, library, practice)\n"
-           "  --data-dir DIR         keep saves and settings in DIR (also LYREN_DATA_DIR)\n"
-           "  --assets DIR           read content from DIR (also LYREN_ASSETS)\n"
-           "  --window WxH           window size in pixels (default 540x960)\n"
-           "  --fullscreen           start fullscreen\n"
-           "  --no-audio             don't open the sound device\n"
-           "  --headless             run without a window or sound device, at a fixed step of 1/60 s\n"
-           "  --frames N             with --headless: run N frames (default 60)\n"
-           "  --screenshot FILE      with --headless: write the last frame as a PNG\n"
-           "  --wav FILE             with --headless: write the sound mix as a WAV file\n";
+    static const std::string text =
+        std::string() +
+        "Usage: lyren [options]\n"
+        "  --help                 list the options\n"
+        "  --version              print the game's version\n"
+        "  --scene NAME           start in a scene (" +
+        Scenes::CommandLineNames() +
+        ")\n"
+        "  --data-dir DIR         keep saves and settings in DIR (also LYREN_DATA_DIR)\n"
+        "  --assets DIR           read content from DIR (also LYREN_ASSETS)\n"
+        "  --window WxH           window size in pixels (default 540x960)\n"
+        "  --fullscreen           start fullscreen\n"
+        "  --no-audio             don't open the sound device\n"
+        "  --headless             run without a window or sound device, at a fixed step of 1/60 s\n"
+        "  --frames N             with --headless: run N frames (default 60)\n"
+        "  --screenshot FILE      with --headless: write the last frame as a PNG\n"
+        "  --wav FILE             with --headless: write the sound mix as a WAV file\n"
+        "  --script FILE          with --headless: play the commands of FILE instead of --frames\n"
+        "  --report FILE          with --headless: write where the run ended as JSON to FILE\n"
+        "\n"
+        "Script commands, one a line (# starts a comment; points are picture pixels of the\n"
+        "180 x 320 picture, x from the left, y from the top; time passes 1/60 s a frame):\n"
+        "  wait N                 run N frames\n"
+        "  press X Y | move X Y | release X Y\n"
+        "                         the pointer, felt in the next frame\n"
+        "  drag X1 Y1 X2 Y2 N     press (1 frame), move over N frames, release (1 frame)\n"
+        "  tap TEXT               press and release the button that reads TEXT (2 frames)\n"
+        "  key NAME               press a key by name (Escape, F11, Up, Down, L, ...; 1 frame)\n"
+        "  screenshot FILE        write the picture as a PNG\n"
+        "  expect-scene NAME      fail unless NAME (a --scene name) is the active scene\n"
+        "  until-scene NAME N     run up to N frames until NAME is active\n"
+        "  until-landed N         run up to N frames until the archer rests on a contact\n"
+        "Exit status: 0 done, 2 a bad command line or script line, 3 an expectation failed.\n";
+    return text.c_str();
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -31,21 +55,30 @@ Options ParseOptions(int argc, char** argv) {
     };
     for (int i = 1; i < argc && o.error.empty(); ++i) {
         std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--no-audio") o.audio = false;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--no-audio")
+            o.audio = false;
         else if (a == "--frames") {
             if (const char* v = value(i, a)) {
                 char* end = nullptr;
                 long n = std::strtol(v, &end, 10);
-                if (!end || *end || n < 1 || n > 10'000'000) o.error = "--frames needs a positive whole number";
-                else o.frames = int(n);
+                if (!end || *end || n < 1 || n > 10'000'000)
+                    o.error = "--frames needs a positive whole number";
+                else
+                    o.frames = int(n);
             }
         } else if (a == "--window") {
             if (const char* v = value(i, a)) {
                 int w = 0, h = 0;
-                if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 90 || h < 160 || w > 16384 || h > 16384)
+                if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 90 || h < 160 || w > 16384 ||
+                    h > 16384)
                     o.error = "--window needs a size like 540x960 (at least 90x160)";
                 else {
                     o.windowW = w;
@@ -56,6 +89,10 @@ Options ParseOptions(int argc, char** argv) {
             if (const char* v = value(i, a)) o.screenshot = v;
         } else if (a == "--wav") {
             if (const char* v = value(i, a)) o.wav = v;
+        } else if (a == "--script") {
+            if (const char* v = value(i, a)) o.script = v;
+        } else if (a == "--report") {
+            if (const char* v = value(i, a)) o.report = v;
         } else if (a == "--scene") {
             if (const char* v = value(i, a)) o.scene = v;
         } else if (a == "--data-dir") {
@@ -66,6 +103,8 @@ Options ParseOptions(int argc, char** argv) {
             o.error = "unknown option " + std::string(a);
         }
     }
+    if (o.error.empty() && !o.headless && (!o.script.empty() || !o.report.empty()))
+        o.error = "--script and --report need --headless";
     return o;
 }
 

@@ -7,9 +7,10 @@ namespace Lyren {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     int frames = 60;
-    std::string screenshot, wav, scene, dataDir, assetsDir;
+    std::string screenshot, wav, scene, dataDir, assetsDir, script, report;
     int windowW = 540, windowH = 960;
     bool fullscreen = false;
     bool audio = true;

@@ -1,13 +1,34 @@
 #include "engine/Input.h"
 
+#include <cctype>
+
 namespace eng {
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    static const std::pair<std::string_view, Key> names[] = {
+        {"escape", Key::Escape}, {"left", Key::Left},
+        {"right", Key::Right},   {"up", Key::Up},
+        {"down", Key::Down},     {"return", Key::Return},
+        {"enter", Key::Return},  {"l", Key::L},
+        {"c", Key::C},           {"=", Key::Equals},
+        {"equals", Key::Equals}, {"f11", Key::F11},
+        {"space", Key::Space},   {"backspace", Key::Backspace},
+        {"ac back", Key::Escape}};
+    std::string lower;
+    for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& [n, k] : names)
+        if (lower == n) return k;
+    return std::nullopt;
+}
 
 void Input::PointerDown(Vec2 pos) {
     pointer_ = pos;
     if (!held_) wentDown_ = true;
     held_ = true;
 }
-void Input::PointerMove(Vec2 pos) { pointer_ = pos; }
+void Input::PointerMove(Vec2 pos) {
+    pointer_ = pos;
+}
 void Input::PointerUp(Vec2 pos) {
     pointer_ = pos;
     if (held_) wentUp_ = true;

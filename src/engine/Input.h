@@ -2,17 +2,37 @@
 // main camera's target, origin at the bottom left, y up.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 
 namespace eng {
 
-enum class Key { Escape, Left, Right, Up, Down, Return, L, C, Equals, F11, Space, Backspace, Other };
+enum class Key {
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Return,
+    L,
+    C,
+    Equals,
+    F11,
+    Space,
+    Backspace,
+    Other
+};
+
+// A key by the name SDL gives it ("Escape", "F11", "Up", "L", "=", …); case is ignored. Empty for
+// a key the game doesn't know.
+std::optional<Key> KeyFromName(std::string_view name);
 
 class Input {
-public:
+  public:
     // Platform side: called before Engine::Frame.
     void PointerDown(Vec2 pos);
     void PointerMove(Vec2 pos);
@@ -33,7 +53,7 @@ public:
     // Engine side: clears the per-frame flags at the end of a frame.
     void EndFrame();
 
-private:
+  private:
     Vec2 pointer_, lastPointer_;
     bool held_ = false, wentDown_ = false, wentUp_ = false;
     std::set<Key> keysHeld_, keysDown_, keysUp_;

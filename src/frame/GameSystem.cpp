@@ -53,7 +53,7 @@ void GameSystem::Awake() {
     saveData.UpdateDeerToCreatures();
     Save();
 
-    if (!saveData.playedTutorial) {
+    if (!saveData.playedTutorial && sendNewPlayerToTutorial) {
         eng::LogInfo("loading tutorialScene");
         LoadTutorialScene(true);
     }

@@ -44,6 +44,9 @@ public:
     static World* currentWorld;
     static float pxScale;
     static float timeAtLastSave;
+    // A normal start sends a player who never played the tutorial there; a scene asked for by
+    // name on the command line opens instead.
+    static inline bool sendNewPlayerToTutorial = true;
     SceneSwitcher* switcher = nullptr;
     AudioMixController* mixController = nullptr;
     Ads* ads = nullptr;

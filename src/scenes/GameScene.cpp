@@ -14,6 +14,7 @@
 #include "frame/GameEngine.h"
 #include "frame/GameSystem.h"
 #include "frame/InputCapture.h"
+#include "progress/WorldStats.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
@@ -32,6 +33,25 @@ constexpr float kCaptureZ = -5;
 constexpr float kCameraZ = -10;
 }  // namespace
 
+bool StartFirstBuiltInWorld() {
+    GameSystem* sys = GameSystem::system;
+    if (!sys) return false;
+    const DataLibrary* lib = sys->library;
+    if (!lib || lib->worlds.empty() || !lib->worlds.front().world) {
+        eng::LogError("Game: the library lists no built-in world to start");
+        return false;
+    }
+    const ScriptableWorld& asset = lib->worlds.front();
+    World w = *asset.world;
+    w.id = asset.GUID;
+    w.startingAltitude = asset.startingAltitude;
+    eng::LogInfoF("Starting the built-in world '{}'", w.name);
+    sys->saveData.StartNewWorld(w, lib);
+    GameSystem::currentWorld = &sys->saveData.world;
+    GameSystem::Save();
+    return true;
+}
+
 void EnsureStartedWorld() {
     GameSystem* sys = GameSystem::system;
     if (!sys) return;
@@ -40,18 +60,7 @@ void EnsureStartedWorld() {
     const bool started =
         !s.world.id.empty() && s.allWorldData.count(s.world.id) > 0 && !s.world.screens.empty();
     if (started || GameSystem::currentWorld != &s.world) return;
-    const DataLibrary* lib = sys->library;
-    if (!lib || lib->worlds.empty() || !lib->worlds.front().world) {
-        eng::LogError("Game: the library lists no built-in world to start");
-        return;
-    }
-    const ScriptableWorld& asset = lib->worlds.front();
-    World w = *asset.world;
-    w.id = asset.GUID;
-    w.startingAltitude = asset.startingAltitude;
-    eng::LogInfoF("Starting the built-in world '{}'", w.name);
-    s.StartNewWorld(w, lib);
-    GameSystem::Save();
+    StartFirstBuiltInWorld();
 }
 
 GameSceneParts BuildGameScene(eng::Engine& e) {
@@ -120,7 +129,13 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     hub->archerObject = archerObj;
     hub->scroller = scroller;
     BuildCharacters(e, *hub, looks);
+    // The statistics clock stops once this scene's scroller has finished the world. Read through
+    // the scene hub, so a later scene without a scroller reads "not finished".
+    WorldStats::scrollerFinished = [] {
+        return GameEngine::e && GameEngine::e->scroller && GameEngine::e->scroller->IsFinished();
+    };
     scrollerObj->SetActive(true);
+    Scenes::StartMusic();
     return {hub, scroller, archer};
 }
 

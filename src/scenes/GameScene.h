@@ -22,6 +22,8 @@ struct GameSceneParts {
 GameSceneParts BuildGameScene(eng::Engine& e);
 // Starts the first built-in world when the saved progress has no started world to continue.
 void EnsureStartedWorld();
+// Starts the first built-in world afresh and saves; false (logged) when the library has none.
+bool StartFirstBuiltInWorld();
 
 // Registers the scene as "Game".
 void RegisterGameScene(eng::Engine& e);

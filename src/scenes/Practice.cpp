@@ -240,6 +240,8 @@ void BuildPractice(eng::Engine& e) {
 
 }  // namespace
 
+void BuildPracticeScene(eng::Engine& e) { BuildPractice(e); }
+
 void RegisterPractice(eng::Engine& e) {
     e.RegisterScene(kPractice, BuildPractice);
 }

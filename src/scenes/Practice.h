@@ -11,6 +11,7 @@ inline constexpr const char* kPractice = "Practice";
 
 // Registers the scene under kPractice.
 void RegisterPractice(eng::Engine& e);
+void BuildPracticeScene(eng::Engine& e);
 
 }  // namespace Lyren::Scenes
 

@@ -5,20 +5,20 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "frame/Display.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
-#include "frame/GameTime.h"
-#include "frame/InputCapture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
+#include "frame/Display.h"
+#include "frame/GameEngine.h"
+#include "frame/GameSystem.h"
+#include "frame/GameTime.h"
+#include "frame/InputCapture.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
 #include "scenes/GameScene.h"
@@ -29,17 +29,21 @@
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
 #include "world/DataLibrary.h"
+#include "world/ScreenSaveLoader.h"
 
 namespace Lyren::Scenes {
 
 std::string FromCommandLine(const std::string& n) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"title", kTitle},       {"worlds", kWorldSelect}, {"game", kGame},         {"editor", kEditor},
-        {"settings", kSettings}, {"about", kAbout},        {"tutorial", kTutorial}, {"library", kScreenLibrary},
-        {"practice", kPractice}};
-    for (auto& [k, v] : names)
-        if (n == k || n == v) return v;
+    for (const SceneEntry& s : SceneTable())
+        if (n == s.commandLine || n == s.name) return s.name;
     return {};
+}
+
+std::string CommandLineNames() {
+    std::string out;
+    for (const SceneEntry& s : SceneTable())
+        out += (out.empty() ? "" : ", ") + std::string(s.commandLine);
+    return out;
 }
 
 namespace {
@@ -75,23 +79,38 @@ eng::Camera* BuildCamera(eng::Engine& e, eng::Rgba background) {
 
 eng::Rgba Hex(const nlohmann::json& j, const char* key, eng::Rgba fallback) {
     eng::Rgba c = fallback;
-    if (j.contains(key) && j[key].is_string()) eng::Rgba::FromHex(j[key].get<std::string>().c_str(), c);
+    if (j.contains(key) && j[key].is_string())
+        eng::Rgba::FromHex(j[key].get<std::string>().c_str(), c);
     return c;
 }
-
-void StartMusic();
 
 // Where a stand-in's link button leads, through the hub's own scene flow.
 void FollowLink(const std::string& target) {
     GameSystem* hub = GameSystem::system;
     if (!hub) return;
-    if (target == kGame) hub->LoadGameScene();
-    else if (target == kTutorial) hub->LoadTutorialScene(false);
-    else hub->PrepareSceneLoad(target);
+    eng::Engine& e = hub->engine();
+    // The tutorial counts as played once the player leaves it.
+    if (e.activeScene() == kTutorial && target != kTutorial) {
+        hub->saveData.playedTutorial = true;
+        GameSystem::Save();
+    }
+    SaveData& s = hub->saveData;
+    const bool noCurrentWorld = s.allWorldData.empty() || s.finishedCurrentWorld;
+    if (target == kGame && e.activeScene() == kWorldSelect && noCurrentWorld) {
+        // Until the world cards exist, playing from the selection starts the first world.
+        if (StartFirstBuiltInWorld()) hub->PrepareSceneLoad(hub->gameScene);
+    } else if (target == kGame) {
+        hub->LoadGameScene();
+    } else if (target == kTutorial) {
+        hub->LoadTutorialScene(false);
+    } else {
+        hub->PrepareSceneLoad(target);
+    }
 }
 
 // The caption and a column of link buttons.
-void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& scene, const std::string& name) {
+void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& scene,
+               const std::string& name) {
     eng::Object* canvasObj = e.CreateObject("Canvas");
     canvasObj->AddComponent<eng::Canvas>();
     eng::Object* caption = e.CreateObject("Caption", canvasObj);
@@ -117,7 +136,8 @@ void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& 
         btn->AddComponent<eng::RectTransform>()->Place({0.5f, 1}, {w, h}, {0, y});
         auto* img = btn->AddComponent<eng::UIImage>(sprite);
         img->type = eng::UIImage::Type::Sliced;
-        btn->AddComponent<eng::Button>()->onClick.AddListener(btn, [target] { FollowLink(target); });
+        btn->AddComponent<eng::Button>()->onClick.AddListener(btn,
+                                                              [target] { FollowLink(target); });
         eng::Object* text = e.CreateObject("Label", btn);
         text->AddComponent<eng::RectTransform>()->Stretch();
         auto* t = text->AddComponent<eng::TextLabel>(labels.value(target, target));
@@ -131,7 +151,8 @@ void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& 
 void BuildStandIn(eng::Engine& e, const std::string& name) {
     BuildHub(e);
     const nlohmann::json& all = StandInContent();
-    nlohmann::json scene = all.value("/scenes"_json_pointer, nlohmann::json::object()).value(name, nlohmann::json::object());
+    nlohmann::json scene = all.value("/scenes"_json_pointer, nlohmann::json::object())
+                               .value(name, nlohmann::json::object());
     eng::Camera* cam = BuildCamera(e, Hex(scene, "background", eng::Rgba::black()));
     e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
 
@@ -177,10 +198,11 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     eng::Object* marker = e.CreateObject("Pointer Marker");
     marker->AddComponent<PointerMarker>()->capture = capture;
     auto markerFrames = LoadFrames("placeholder/marker");
-    if (!markerFrames.empty()) marker->AddComponent<eng::SpriteRenderer>(markerFrames[0])->sortingLayer = "Foreground";
-
-    if (name == kTutorial && GameSystem::system) GameSystem::system->saveData.playedTutorial = true;
+    if (!markerFrames.empty())
+        marker->AddComponent<eng::SpriteRenderer>(markerFrames[0])->sortingLayer = "Foreground";
 }
+
+}  // namespace
 
 void StartMusic() {
     GameSystem* hub = GameSystem::system;
@@ -188,8 +210,6 @@ void StartMusic() {
     if (hub->currentMusicSource->isPlaying()) return;
     hub->PlayMusic(hub->sound->Clip(StandInContent().value("music", "tower_theme")), true, 0);
 }
-
-}  // namespace
 
 eng::Object* BuildHub(eng::Engine& e) {
     // The hub survives loads; a scene opened later doesn't build a second one (whose clocks and
@@ -218,17 +238,36 @@ eng::Object* BuildHub(eng::Engine& e) {
     return o;
 }
 
+std::span<const SceneEntry> SceneTable() {
+    auto standIn = [](const char* name) {
+        return [name](eng::Engine& e) { BuildStandIn(e, name); };
+    };
+    static const SceneEntry table[] = {
+        {kTitle, "title", standIn(kTitle)},
+        {kWorldSelect, "worlds", standIn(kWorldSelect)},
+        {kGame, "game", [](eng::Engine& e) { BuildGameScene(e); }},
+        {kEditor, "editor", standIn(kEditor)},
+        {kSettings, "settings", standIn(kSettings)},
+        {kAbout, "about", standIn(kAbout)},
+        {kTutorial, "tutorial", standIn(kTutorial)},
+        {kScreenLibrary, "library", BuildLibraryScene},
+        {kPractice, "practice", BuildPracticeScene},
+    };
+    return table;
+}
+
 void Setup(eng::Engine& e) {
     e.layers.SetName(8, "Collider");
     e.layers.SetName(9, "Solution");
     e.layers.SetName(10, "Player");
     e.GetModule<eng::Renderer>();
-    for (const char* n : {kTitle, kWorldSelect, kGame, kEditor, kSettings, kAbout, kTutorial, kScreenLibrary})
-        e.RegisterScene(n, [name = std::string(n)](eng::Engine& en) { BuildStandIn(en, name); });
-    RegisterPractice(e);
-    // The real scenes replace their stand-ins (a later registration wins).
-    RegisterGameScene(e);
-    RegisterLibraryScene(e);
+    for (const SceneEntry& s : SceneTable())
+        e.RegisterScene(s.name, [&s](eng::Engine& en) {
+            // A screen opened from the library is the editor's only; leaving the editor lets
+            // landings elsewhere be saved to the world again.
+            if (std::string_view(s.name) != kEditor) ScreenSaveLoader::editorScreenPath.clear();
+            s.build(en);
+        });
 }
 
 }  // namespace Lyren::Scenes

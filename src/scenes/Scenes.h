@@ -2,9 +2,27 @@
 // registered with the engine by name.
 #pragma once
 
+#include <functional>
+#include <span>
+#include <string>
+
 #include "engine/Engine.h"
 
 namespace Lyren::Scenes {
+
+// Every scene of the game: the name the loader knows, the name typed after --scene, and what
+// builds it. A new scene is one row here.
+struct SceneEntry {
+    const char* name;
+    const char* commandLine;
+    std::function<void(eng::Engine&)> build;
+};
+std::span<const SceneEntry> SceneTable();
+// "title, worlds, game, …" for the usage text.
+std::string CommandLineNames();
+
+// Plays the stand-in scenes' tune unless music is already playing.
+void StartMusic();
 
 // Names the physics and sorting layers and registers every scene. Call once per engine.
 void Setup(eng::Engine& e);

@@ -19,7 +19,7 @@ struct GameTimeTest : ::testing::Test {
 }  // namespace
 
 TEST_F(GameTimeTest, MostRecentStandingRequestWins) {
-    int a, b, never;
+    int a = 0, b = 0, never = 0;  // only their addresses count
     GameTime::SetEffector(&a, 0.5f);
     GameTime::SetEffector(&b, 0);
     EXPECT_EQ(scale(), 0);

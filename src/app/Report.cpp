@@ -1,0 +1,60 @@
+#include "app/Report.h"
+
+#include "archer/Archer.h"
+#include "engine/Engine.h"
+#include "frame/GameEngine.h"
+#include "frame/GameSystem.h"
+#include "world/DataLibrary.h"
+
+namespace Lyren {
+namespace {
+
+const char* CloakName(CloakColour c) {
+    static const char* names[] = {"red", "blue", "green", "yellow", "purple", "white", "black"};
+    int i = int(c);
+    return i >= 0 && i < int(std::size(names)) ? names[i] : "unknown";
+}
+
+// An item's name from the library, or its GUID when the library doesn't list it.
+std::string ItemName(const DataLibrary* lib, const std::string& guid) {
+    if (lib)
+        for (const ShopItem& item : lib->items)
+            if (item.GUID == guid) return item.name;
+    return guid;
+}
+
+}  // namespace
+
+nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
+    nlohmann::json r;
+    r["scene"] = e.activeScene();
+    r["frames"] = frames;
+    const GameSystem* sys = GameSystem::system;
+    const Archer* archer = GameEngine::e ? GameEngine::e->archer : nullptr;
+    if (archer) {
+        eng::Vec3 p = archer->object->position();
+        r["archer"] = {{"x", p.x}, {"y", p.y}, {"inFlight", archer->isInFlight}};
+    } else {
+        r["archer"] = nullptr;
+    }
+    if (!sys) return r;
+    const SaveData& s = sys->saveData;
+    r["world"] = {{"id", s.world.id}, {"name", s.world.name}, {"screens", s.world.screens.size()}};
+    r["screenIndex"] = s.screenIndex;
+    r["jumps"] = s.jumps;
+    r["falls"] = s.falls;
+    nlohmann::json inventory = nlohmann::json::object();
+    for (const auto& [guid, q] : s.inventory.inventory)
+        inventory[ItemName(sys->library, guid)] = q.count();
+    std::string featherGuid = sys->library ? sys->library->ItemGUIDByName("Feather") : "";
+    r["feathers"] = featherGuid.empty() ? 0 : s.inventory.Count(featherGuid);
+    r["inventory"] = inventory;
+    nlohmann::json saved = nlohmann::json::object();
+    for (const auto& [id, w] : s.allWorldData) saved[id] = w.deerSaved();
+    r["creaturesSaved"] = saved;
+    r["playedTutorial"] = s.playedTutorial;
+    r["cloakColour"] = CloakName(s.cloakColour);
+    return r;
+}
+
+}  // namespace Lyren

@@ -1,0 +1,171 @@
+// The program itself, run headless under scripts: whole flows from a fresh data folder, and what
+// a script that can't run says and returns.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Script.h"
+#include "world/DataLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+    nlohmann::json report;  // null when none was written
+};
+
+struct ScriptedRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) /
+              ("scripted-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+
+    // Runs the game headless in `dir` on its data folder, with `args` after the usual ones.
+    RunResult Lyren(const std::string& args) {
+        fs::remove(dir / "report.json");
+        std::string cmd = "cd '" + dir.string() +
+                          "' && '" LYREN_BINARY
+                          "' --headless --data-dir data --report report.json " +
+                          args + " 2>&1";
+        RunResult r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+        int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(dir / "report.json");
+        if (in) r.report = nlohmann::json::parse(in, nullptr, false);
+        return r;
+    }
+    std::string Script(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    static std::string Flow(const char* name) {
+        return std::string(LYREN_TEST_SOURCE) + "/flows/" + name;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptedRun, AFreshPlayerReachesTheFirstWorldThroughTheMenusAndItsJumpsAreKept) {
+    RunResult first = Lyren("--script '" + Flow("new_player.txt") + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_TRUE(first.report.is_object()) << first.output;
+    const Lyren::DataLibrary lib = Lyren::DataLibrary::LoadFromAssets();
+    ASSERT_FALSE(lib.worlds.empty());
+    EXPECT_EQ(first.report["scene"], "Game");
+    EXPECT_EQ(first.report["world"]["id"], lib.worlds.front().GUID);
+    EXPECT_EQ(first.report["screenIndex"], 0);
+    EXPECT_EQ(first.report["playedTutorial"], true);
+    EXPECT_EQ(first.report["jumps"], 0);
+    for (const char* shot : {"1-tutorial.png", "2-title.png", "3-worlds.png", "4-game.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+
+    RunResult jumps = Lyren("--scene game --script '" + Flow("two_jumps.txt") + "'");
+    ASSERT_EQ(jumps.status, 0) << jumps.output;
+    EXPECT_EQ(jumps.report["jumps"], 2);
+    EXPECT_EQ(jumps.report["archer"]["inFlight"], false);
+
+    // A later start reads them back from the save, with the archer where she landed.
+    RunResult again = Lyren("--scene game --frames 2");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["jumps"], 2);
+    EXPECT_EQ(again.report["world"]["id"], lib.worlds.front().GUID);
+    EXPECT_NEAR(again.report["archer"]["x"].get<float>(), jumps.report["archer"]["x"].get<float>(),
+                0.02f);
+    EXPECT_NEAR(again.report["archer"]["y"].get<float>(), jumps.report["archer"]["y"].get<float>(),
+                0.02f);
+}
+
+TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int status;
+        std::vector<const char*> said;
+        const char* reportScene;  // null: the run stopped before anything ran, no report
+    } cases[] = {
+        {"bad number", "# first\nwait 2\nwait soon\n", 2, {"line 3", "wait soon"}, nullptr},
+        {"unknown command",
+         "\njump 1 2\n",
+         2,
+         {"line 2", "unknown command 'jump'", "jump 1 2"},
+         nullptr},
+        {"point off the picture", "press 200 10\n", 2, {"line 1", "press 200 10"}, nullptr},
+        {"unknown scene", "expect-scene moon\n", 2, {"line 1", "no scene called 'moon'"}, nullptr},
+        {"absent label",
+         "wait 2\ntap Nowhere\n",
+         3,
+         {"line 2", "\"Nowhere\"", "\"Title\""},
+         "Tutorial"},
+        {"expectation",
+         "wait 1\nexpect-scene game\n",
+         3,
+         {"line 2", "expected scene Game", "Tutorial"},
+         "Tutorial"},
+        {"scene never opens",
+         "until-scene editor 5\n",
+         3,
+         {"line 1", "within 5 frames"},
+         "Tutorial"},
+        {"no archer", "until-landed 3\n", 3, {"line 1", "no archer"}, "Tutorial"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        RunResult r = Lyren("--script '" + Script("s.txt", c.script) + "'");
+        EXPECT_EQ(r.status, c.status) << r.output;
+        for (const char* s : c.said)
+            EXPECT_NE(r.output.find(s), std::string::npos) << s << " in:\n" << r.output;
+        if (c.reportScene)
+            EXPECT_EQ(r.report.value("scene", ""), c.reportScene) << r.output;
+        else
+            EXPECT_TRUE(r.report.is_null()) << "nothing may run before the script is read whole";
+    }
+}
+
+TEST_F(ScriptedRun, ASceneAskedForByNameOpensOnAFirstStart) {
+    RunResult r =
+        Lyren("--scene game --script '" + Script("s.txt", "wait 3\nexpect-scene game\n") + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["playedTutorial"], false)
+        << "the tutorial is still waiting for a normal start";
+    RunResult normal =
+        Lyren("--script '" + Script("s.txt", "wait 3\nexpect-scene tutorial\n") + "'");
+    EXPECT_EQ(normal.status, 0) << normal.output;
+}
+
+TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+    using K = Lyren::ScriptCommand::Kind;
+    auto s = Lyren::ParseScript(
+        "# a comment\n\nwait 3\npress 1.5 2\nmove 3 4\nrelease 5 6\ndrag 10 20 30 40 8\ntap Play "
+        "Again\nkey F11\n"
+        "screenshot out/a b.png\nexpect-scene worlds\nuntil-scene game 90\nuntil-landed 600\n");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 11u);
+    EXPECT_EQ(s.commands[0].kind, K::Wait);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(s.commands[1].a, eng::Vec2(1.5f, 2));
+    EXPECT_EQ(s.commands[4].b, eng::Vec2(30, 40));
+    EXPECT_EQ(s.commands[4].frames, 8);
+    EXPECT_EQ(s.commands[5].arg, "Play Again");
+    EXPECT_EQ(s.commands[6].key, eng::Key::F11);
+    EXPECT_EQ(s.commands[7].arg, "out/a b.png");
+    EXPECT_EQ(s.commands[8].arg, "WorldSelect");
+    EXPECT_EQ(s.commands[9].frames, 90);
+    EXPECT_EQ(s.commands[10].kind, K::UntilLanded);
+}
