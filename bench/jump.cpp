@@ -19,7 +19,7 @@
 #include "engine/physics/FixtureData.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/Helpers.h"
 #include "generation/TrajectoryMapper.h"
 #include "scenes/Practice.h"

@@ -2,7 +2,7 @@
 // into a record, record trees built and freed inside the figures. Target: under 2 ms each way.
 #include <benchmark/benchmark.h>
 
-#include "progress/SaveCodec.h"
+#include "progress/records/SaveCodec.h"
 
 namespace {
 

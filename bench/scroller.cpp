@@ -17,14 +17,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "frame/InputCapture.h"
-#include "progress/SaveFile.h"
+#include "progress/records/SaveFile.h"
 #include "scenes/GameScene.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
-#include "world/WorldFile.h"
+#include "world/records/WorldFile.h"
 
 using namespace Lyren;
 

@@ -24,11 +24,11 @@
 #include "engine/physics/CompositeCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/ObjectPool.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
-#include "world/World.h"
-#include "world/WorldFile.h"
+#include "world/records/World.h"
+#include "world/records/WorldFile.h"
 
 namespace {
 std::atomic<long> gAllocations{0};

@@ -16,7 +16,7 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/render/Renderer.h"
 #include "frame/Display.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "platform/SdlPlatform.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"

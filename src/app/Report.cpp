@@ -2,9 +2,9 @@
 
 #include "archer/Archer.h"
 #include "engine/Engine.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
-#include "world/DataLibrary.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
+#include "world/records/DataLibrary.h"
 
 namespace Lyren {
 namespace {

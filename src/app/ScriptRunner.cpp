@@ -8,7 +8,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UITree.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/PictureSize.h"
 
 namespace Lyren {

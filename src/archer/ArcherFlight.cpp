@@ -11,13 +11,13 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/Helpers.h"
 #include "generation/TrajectoryMapper.h"
 #include "sheets/BoxAnimator.h"
 #include "sheets/Sheet.h"
 #include "sound/SoundHub.h"
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

@@ -1,6 +1,6 @@
 #include "archer/CloakStandIn.h"
 
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 
 namespace Lyren {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "progress/CloakColour.h"
+#include "progress/records/CloakColour.h"
 
 namespace Lyren {
 

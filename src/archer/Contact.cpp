@@ -7,7 +7,7 @@
 #include "engine/Object.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PointEffector2D.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 
 namespace Lyren {
 

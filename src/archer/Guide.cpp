@@ -4,7 +4,7 @@
 #include "archer/Listening.h"
 #include "engine/Object.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
 
 namespace Lyren {

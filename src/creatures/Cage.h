@@ -4,8 +4,8 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "world/Block.h"
-#include "world/Screen.h"
+#include "world/records/Block.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

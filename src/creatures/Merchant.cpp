@@ -2,7 +2,7 @@
 
 #include "archer/Archer.h"
 #include "engine/Object.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 
 namespace Lyren {
 

@@ -9,7 +9,7 @@
 #include "engine/Settings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 
 namespace Lyren {
 

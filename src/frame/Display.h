@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "tweens/SimpleAnimation.h"
 
 namespace eng {

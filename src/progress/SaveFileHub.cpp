@@ -1,8 +1,8 @@
 // The application hub's saving and loading of the player's progress.
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "frame/GameSystem.h"
-#include "progress/SaveFile.h"
+#include "frame/hub/GameSystem.h"
+#include "progress/records/SaveFile.h"
 
 namespace Lyren {
 

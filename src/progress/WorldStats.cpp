@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/TextLabel.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 
 namespace Lyren {
 

@@ -12,10 +12,10 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "scenes/Content.h"
-#include "world/Block.h"
-#include "world/Screen.h"
+#include "world/records/Block.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

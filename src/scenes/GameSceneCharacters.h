@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "world/Environment.h"
+#include "world/records/Environment.h"
 
 namespace Lyren {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "frame/Display.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"

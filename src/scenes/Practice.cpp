@@ -16,7 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "generation/TrajectoryMapper.h"

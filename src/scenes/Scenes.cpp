@@ -15,8 +15,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "frame/Display.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "items/Ads.h"
@@ -28,7 +28,7 @@
 #include "scenes/StandIns.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenSaveLoader.h"
 
 namespace Lyren::Scenes {

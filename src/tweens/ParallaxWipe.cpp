@@ -8,7 +8,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/UITree.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "tweens/SceneSwitcher.h"
 
 namespace Lyren {

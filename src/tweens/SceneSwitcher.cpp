@@ -8,7 +8,7 @@
 #include "engine/Paths.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "sheets/SheetLoader.h"
 #include "sheets/SheetSprites.h"
 #include "tweens/ParallaxWipe.h"

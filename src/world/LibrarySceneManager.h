@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "progress/SaveFile.h"
+#include "progress/records/SaveFile.h"
 
 namespace Lyren {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

@@ -9,12 +9,12 @@
 #include "engine/Object.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/Display.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
-#include "world/DataLibrary.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenWriter.h"
-#include "world/WorldFile.h"
+#include "world/records/WorldFile.h"
 
 namespace Lyren {
 

@@ -17,7 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
-#include "world/World.h"
+#include "world/records/World.h"
 
 namespace eng {
 class Object;

@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Services.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace eng {
 class Texture;

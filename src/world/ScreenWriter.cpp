@@ -7,12 +7,12 @@
 #include "engine/Object.h"
 #include "engine/physics/CompositeCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "frame/ObjectPool.h"
-#include "world/DataLibrary.h"
-#include "world/Environment.h"
+#include "world/records/DataLibrary.h"
+#include "world/records/Environment.h"
 #include "world/TerrainTiles.h"
-#include "world/World.h"
+#include "world/records/World.h"
 
 namespace Lyren {
 

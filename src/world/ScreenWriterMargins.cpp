@@ -5,7 +5,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
 #include "world/ScreenWriter.h"
-#include "world/World.h"
+#include "world/records/World.h"
 
 namespace Lyren {
 

@@ -14,13 +14,13 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/tilemap/Tilemap.h"
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
-#include "progress/SaveFile.h"
-#include "world/DataLibrary.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
+#include "progress/records/SaveFile.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenWriter.h"
-#include "world/World.h"
+#include "world/records/World.h"
 
 namespace Lyren {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/Math.h"
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace eng {
 class Object;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/Script.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 
 namespace fs = std::filesystem;
 

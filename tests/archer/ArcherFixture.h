@@ -18,7 +18,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "generation/TrajectoryMapper.h"

@@ -11,7 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/physics/Collider.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
 #include "scenes/Scenes.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include "frame/GameEngine.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "items/Ads.h"

@@ -4,8 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "progress/SaveData.h"
-#include "world/DataLibrary.h"
+#include "progress/records/SaveData.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenRows.h"
 
 using namespace Lyren;

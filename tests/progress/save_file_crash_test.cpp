@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <random>
 
-#include "progress/SaveCodec.h"
-#include "progress/SaveFile.h"
+#include "progress/records/SaveCodec.h"
+#include "progress/records/SaveFile.h"
 #include "progress/nrbf/Files.h"
 
 using namespace Lyren;

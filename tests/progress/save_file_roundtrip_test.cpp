@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "progress/SaveCodec.h"
-#include "progress/SaveFile.h"
+#include "progress/records/SaveCodec.h"
+#include "progress/records/SaveFile.h"
 #include "progress/nrbf/KnownTypes.h"
 #include "progress/nrbf/Reader.h"
 #include "progress/nrbf/Writer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "progress/WorldStats.h"
 
 using namespace Lyren;

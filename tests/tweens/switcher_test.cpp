@@ -10,7 +10,7 @@
 #include "engine/Paths.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Renderer.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 #include "tweens/SceneSwitcher.h"
 

@@ -14,9 +14,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tilemap/Tilemap.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
 

@@ -15,7 +15,7 @@
 #include "archer/ArcherProps.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
-#include "world/World.h"
+#include "world/records/World.h"
 
 namespace Lyren {
 class Archer;

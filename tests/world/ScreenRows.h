@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "world/Screen.h"
-#include "world/WorldFile.h"
+#include "world/records/Screen.h"
+#include "world/records/WorldFile.h"
 
 inline Lyren::Screen ScreenFromRows(const std::vector<std::string>& rows) {
     Lyren::Screen s;

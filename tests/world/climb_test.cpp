@@ -12,7 +12,7 @@
 #include "ClimbTower.h"
 #include "ScreenRows.h"
 #include "engine/Log.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 
 using namespace Lyren;
 

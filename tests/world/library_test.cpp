@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/Log.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 
 using namespace Lyren;
 namespace fs = std::filesystem;

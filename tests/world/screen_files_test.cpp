@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/Paths.h"
-#include "progress/SaveFile.h"
+#include "progress/records/SaveFile.h"
 #include "world/LibrarySceneManager.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenThumb.h"

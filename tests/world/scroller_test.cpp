@@ -8,7 +8,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
 #include "scroller_scene.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 
 using namespace Lyren;
 

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "world/WorldFile.h"
+#include "world/records/WorldFile.h"
 
 using namespace Lyren;
 

@@ -7,7 +7,7 @@
 #include "creatures/Eagle.h"
 #include "creatures/Item.h"
 #include "creatures/Merchant.h"
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 #include "writer_scene.h"
 
 using namespace Lyren;

@@ -10,11 +10,11 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/tilemap/Tilemap.h"
-#include "frame/GameSystem.h"
-#include "world/DataLibrary.h"
+#include "frame/hub/GameSystem.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
-#include "world/World.h"
+#include "world/records/World.h"
 
 inline Lyren::DataLibrary& TestLibrary() {
     static Lyren::DataLibrary library = Lyren::DataLibrary::LoadFromAssets();

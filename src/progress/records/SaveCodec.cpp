@@ -1,6 +1,6 @@
-#include "progress/SaveCodec.h"
+#include "progress/records/SaveCodec.h"
 
-#include "progress/SaveCodecSchema.h"
+#include "progress/records/SaveCodecSchema.h"
 #include "progress/nrbf/Writer.h"
 
 namespace Lyren {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "progress/CloakColour.h"
-#include "progress/InventoryData.h"
-#include "progress/WorldSaveData.h"
-#include "world/World.h"
+#include "progress/records/CloakColour.h"
+#include "progress/records/InventoryData.h"
+#include "progress/records/WorldSaveData.h"
+#include "world/records/World.h"
 
 namespace Lyren {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "progress/SaveData.h"
+#include "progress/records/SaveData.h"
 #include "progress/nrbf/Reader.h"
 #include "progress/nrbf/Result.h"
 #include "progress/nrbf/Value.h"
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

@@ -1,4 +1,4 @@
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -7,7 +7,7 @@
 #include "engine/Settings.h"
 #include "items/Ads.h"
 #include "tweens/SceneSwitcher.h"
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 
 namespace Lyren {
 

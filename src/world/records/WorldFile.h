@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "world/ScriptableWorld.h"
+#include "world/records/ScriptableWorld.h"
 
 namespace Lyren {
 

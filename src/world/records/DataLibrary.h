@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "world/Environment.h"
-#include "world/Screen.h"
-#include "world/ScriptableCreature.h"
-#include "world/ScriptableWorld.h"
-#include "world/ShopItem.h"
+#include "world/records/Environment.h"
+#include "world/records/Screen.h"
+#include "world/records/ScriptableCreature.h"
+#include "world/records/ScriptableWorld.h"
+#include "items/records/ShopItem.h"
 
 namespace Lyren {
 

@@ -1,7 +1,7 @@
-#include "progress/InventoryData.h"
+#include "progress/records/InventoryData.h"
 
-#include "frame/GameSystem.h"
-#include "world/ShopItem.h"
+#include "frame/hub/GameSystem.h"
+#include "items/records/ShopItem.h"
 
 namespace Lyren {
 

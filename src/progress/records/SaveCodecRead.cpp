@@ -6,8 +6,8 @@
 // than once per block.
 #include <span>
 
-#include "progress/SaveCodec.h"
-#include "progress/SaveCodecSchema.h"
+#include "progress/records/SaveCodec.h"
+#include "progress/records/SaveCodecSchema.h"
 #include "progress/nrbf/Fields.h"
 
 namespace Lyren {

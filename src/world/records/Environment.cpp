@@ -1,4 +1,4 @@
-#include "world/Environment.h"
+#include "world/records/Environment.h"
 
 #include <array>
 

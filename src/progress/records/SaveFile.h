@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "progress/SaveData.h"
+#include "progress/records/SaveData.h"
 #include "progress/nrbf/Result.h"
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 namespace Lyren::SaveFile {
 

@@ -1,6 +1,6 @@
-#include "progress/SaveFile.h"
+#include "progress/records/SaveFile.h"
 
-#include "progress/SaveCodec.h"
+#include "progress/records/SaveCodec.h"
 #include "progress/nrbf/Files.h"
 
 namespace Lyren::SaveFile {

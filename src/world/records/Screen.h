@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "world/Block.h"
+#include "world/records/Block.h"
 
 namespace Lyren {
 

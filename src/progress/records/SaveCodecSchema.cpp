@@ -1,4 +1,4 @@
-#include "progress/SaveCodecSchema.h"
+#include "progress/records/SaveCodecSchema.h"
 
 namespace Lyren::SaveSchema {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "world/DataLibrary.h"
-#include "world/WorldFile.h"
+#include "world/records/DataLibrary.h"
+#include "world/records/WorldFile.h"
 
 namespace Lyren {
 

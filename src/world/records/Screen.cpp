@@ -1,4 +1,4 @@
-#include "world/Screen.h"
+#include "world/records/Screen.h"
 
 #include <utility>
 

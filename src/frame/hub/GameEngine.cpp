@@ -1,10 +1,10 @@
-#include "frame/GameEngine.h"
+#include "frame/hub/GameEngine.h"
 
 #include "archer/Archer.h"
 #include "engine/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/Object.h"
-#include "frame/GameSystem.h"
+#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 
 namespace Lyren {

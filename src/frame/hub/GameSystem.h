@@ -7,8 +7,8 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
-#include "frame/SceneReference.h"
-#include "progress/SaveData.h"
+#include "frame/hub/SceneReference.h"
+#include "progress/records/SaveData.h"
 #include "sound/SoundHub.h"
 
 namespace eng {

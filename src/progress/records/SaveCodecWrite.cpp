@@ -4,8 +4,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "progress/SaveCodec.h"
-#include "progress/SaveCodecSchema.h"
+#include "progress/records/SaveCodec.h"
+#include "progress/records/SaveCodecSchema.h"
 
 namespace Lyren {
 namespace {

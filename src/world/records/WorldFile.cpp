@@ -1,4 +1,4 @@
-#include "world/WorldFile.h"
+#include "world/records/WorldFile.h"
 
 #include <charconv>
 #include <set>

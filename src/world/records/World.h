@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "world/Environment.h"
-#include "world/Screen.h"
+#include "world/records/Environment.h"
+#include "world/records/Screen.h"
 
 namespace Lyren {
 

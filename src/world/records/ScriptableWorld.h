@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "world/World.h"
+#include "world/records/World.h"
 
 namespace Lyren {
 

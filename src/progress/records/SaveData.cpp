@@ -1,9 +1,9 @@
-#include "progress/SaveData.h"
+#include "progress/records/SaveData.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "frame/GameSystem.h"
-#include "world/DataLibrary.h"
+#include "frame/hub/GameSystem.h"
+#include "world/records/DataLibrary.h"
 
 namespace Lyren {
 

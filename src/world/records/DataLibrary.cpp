@@ -1,4 +1,4 @@
-#include "world/DataLibrary.h"
+#include "world/records/DataLibrary.h"
 
 #include <algorithm>
 
