@@ -1,17 +1,17 @@
 #include "frame/InputCapture.h"
 
-#include "frame/hub/GameSystem.h"
+#include "frame/Pointer.h"
 
 namespace Lyren {
 
 void InputCapture::OnPointerDown(const eng::PointerData&) {
-    if (!pauseManualInput) pointerDown.Invoke(GameSystem::mouseWorldPos());
+    if (!pauseManualInput) pointerDown.Invoke(PointerWorldPosition());
 }
 void InputCapture::OnPointerDrag(const eng::PointerData&) {
-    if (!pauseManualInput) pointerDrag.Invoke(GameSystem::mouseWorldPos());
+    if (!pauseManualInput) pointerDrag.Invoke(PointerWorldPosition());
 }
 void InputCapture::OnPointerUp(const eng::PointerData&) {
-    if (!pauseManualInput) pointerUp.Invoke(GameSystem::mouseWorldPos());
+    if (!pauseManualInput) pointerUp.Invoke(PointerWorldPosition());
 }
 
 }  // namespace Lyren

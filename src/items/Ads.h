@@ -1,7 +1,11 @@
-// Advertising: the hub shows a waiting interstitial once the next scene has loaded.
+// Advertising: an interstitial asked for during a scene change is shown once the next scene has
+// loaded.
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
+#include "engine/Engine.h"
 
 namespace Lyren {
 
@@ -13,6 +17,13 @@ public:
         waitingForSceneLoadAd = false;
         interstitialsShown++;
     }
+
+    void Awake() override {
+        engine().sceneLoaded.AddListener(this, [this](const std::string&) {
+            if (waitingForSceneLoadAd) ShowInterstitial();
+        });
+    }
+    void OnDestroy() override { engine().sceneLoaded.RemoveListener(this); }
 };
 
 }  // namespace Lyren

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/UITree.h"
-#include "frame/hub/GameSystem.h"
 #include "tweens/SceneSwitcher.h"
 
 namespace Lyren {
@@ -92,10 +91,9 @@ void ParallaxWipe::FinishedOut() {
 }
 
 void ParallaxWipe::PlaySound(const std::string& clip) {
-    // Through the hub, which routes the clip to its category's source; no hub, no sound.
-    if (!GameSystem::system) return;
-    if (eng::ClipPtr c = engine().GetModule<eng::AudioLibrary>().Get(clip))
-        GameSystem::system->PlayClip(c);
+    // Through the switcher to whoever plays its sounds (the hub routes them to its sources).
+    if (!switcher) return;
+    if (eng::ClipPtr c = engine().GetModule<eng::AudioLibrary>().Get(clip)) switcher->soundRequested.Invoke(c);
 }
 
 bool ParallaxWipe::OnMessage(std::string_view method, const std::any& arg) {

@@ -8,20 +8,16 @@
 #include "engine/Paths.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "frame/hub/GameSystem.h"
 #include "sheets/SheetLoader.h"
 #include "sheets/SheetSprites.h"
 #include "tweens/ParallaxWipe.h"
 
 namespace Lyren {
 
-void SceneSwitcher::Start() {
-    // A switcher that arrives with a later scene (a second hub's, a scene's own) leaves the
-    // incoming wipe to the hub's.
-    if (GameSystem::system && GameSystem::system->switcher == this) {
-        engine().sceneLoaded.AddListener(this, [this](const std::string&) { OnSceneLoaded(); });
-        listening_ = true;
-    }
+void SceneSwitcher::ListenForSceneLoads() {
+    if (listening_) return;
+    engine().sceneLoaded.AddListener(this, [this](const std::string&) { OnSceneLoaded(); });
+    listening_ = true;
 }
 
 void SceneSwitcher::OnDestroy() {

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/audio/AudioClip.h"
 
 namespace eng {
 class Animator;
@@ -32,6 +33,8 @@ class SceneSwitcher : public eng::Component {
     eng::Animator* animator = nullptr;
     SwitchEvent FinishedIn;
     SwitchEvent FinishedOut;
+    // The wipe's sounds; the application hub plays them through its sources.
+    eng::Event<const eng::ClipPtr&> soundRequested;
     std::string lastState;  // name of the wipe state played last
 
     virtual void OutAscend();
@@ -48,8 +51,10 @@ class SceneSwitcher : public eng::Component {
     // Called when the wipe's clip reaches its end (ParallaxWipe) or the wipe could not play.
     void RaiseFinishedIn();
     void RaiseFinishedOut();
+    // Called by the application hub for its own switcher, the one that plays the incoming wipe
+    // after every scene load; a switcher that arrives with a later scene leaves that to it.
+    void ListenForSceneLoads();
 
-    void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
 

@@ -81,7 +81,9 @@ void ScreenWriter::SpawnMerchant() {
 void ScreenWriter::SpawnTrinket() {
     GameSystem* sys = GameSystem::system;
     GameEngine* hub = GameEngine::e;
-    if (!sys || !hub || !hub->trinket || !sys->saveData.ShouldSpawnTrinket()) return;
+    if (!sys || !hub || !hub->trinket || 
+        !sys->saveData.ShouldSpawnTrinket(engine().time.time, GameSystem::timeAtLastSave))
+        return;
     eng::Object* item = hub->trinket->object;
     if (item->activeInHierarchy()) {
         eng::Vec3 d = item->position() - object->position();

@@ -1,6 +1,5 @@
 #include "frame/hub/GameEngine.h"
 
-#include "archer/Archer.h"
 #include "engine/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/Object.h"
@@ -48,8 +47,7 @@ void GameEngine::UnloadObjects() {
 
 bool GameEngine::IsArcher(const eng::Collider* collider) {
     if (!e || !collider) return false;
-    const eng::Object* archerObj = e->archer ? e->archer->object : e->archerObject;
-    return archerObj && collider->object == archerObj;
+    return e->archerObject && collider->object == e->archerObject;
 }
 
 eng::Rect2 GameEngine::camRect() {

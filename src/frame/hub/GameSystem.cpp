@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
-#include "items/Ads.h"
+#include "frame/Pointer.h"
 #include "tweens/SceneSwitcher.h"
 #include "world/records/DataLibrary.h"
 
@@ -16,12 +16,7 @@ World* GameSystem::currentWorld = nullptr;
 float GameSystem::pxScale = 0.01f;
 float GameSystem::timeAtLastSave = 0;
 
-eng::Vec2 GameSystem::mouseWorldPos() {
-    eng::Engine& e = eng::Engine::Current();
-    eng::Vec2 px = e.input.pointerPosition();
-    if (eng::Camera* c = eng::Camera::main()) return c->ScreenToWorldPoint(px);
-    return e.screenToWorld(px);
-}
+eng::Vec2 GameSystem::mouseWorldPos() { return PointerWorldPosition(); }
 
 float GameSystem::pointerScaleX() {
     eng::Camera* c = eng::Camera::main();
@@ -46,8 +41,9 @@ void GameSystem::Awake() {
         return;
     }
     engine().DontDestroyOnLoad(object);
-    engine().sceneLoaded.AddListener(this, [this](const std::string& n) { OnSceneLoaded(n); });
     system = this;
+    SetHubLibrary(library);
+    InventoryData::itemAdded.AddListener(this, [this](const ShopItem& item) { itemCollected.Invoke(item); });
 
     Load();
     saveData.UpdateDeerToCreatures();
@@ -82,7 +78,10 @@ void GameSystem::Awake() {
 
 void GameSystem::Start() {
     if (duplicate_) return;
-    if (switcher) switcher->FinishedOut.AddListener(this, [this] { LoadScene(); });
+    if (!switcher) return;
+    switcher->FinishedOut.AddListener(this, [this] { LoadScene(); });
+    switcher->soundRequested.AddListener(this, [this](const eng::ClipPtr& c) { PlayClip(c); });
+    switcher->ListenForSceneLoads();
 }
 
 void GameSystem::Update() {
@@ -102,9 +101,15 @@ void GameSystem::OnApplicationQuit() {
 
 void GameSystem::OnDestroy() {
     if (duplicate_) return;
-    engine().sceneLoaded.RemoveListener(this);
-    if (switcher) switcher->FinishedOut.RemoveListener(this);
-    if (system == this) system = nullptr;
+    InventoryData::itemAdded.RemoveListener(this);
+    if (switcher) {
+        switcher->FinishedOut.RemoveListener(this);
+        switcher->soundRequested.RemoveListener(this);
+    }
+    if (system == this) {
+        system = nullptr;
+        SetHubLibrary(nullptr);
+    }
 }
 
 std::string GameSystem::ItemGUIDByName(const std::string& itemName) {
@@ -142,10 +147,6 @@ void GameSystem::PrepareSceneLoad(const std::string& scene) {
 }
 
 void GameSystem::LoadScene() { engine().LoadScene(nextScene); }
-
-void GameSystem::OnSceneLoaded(const std::string&) {
-    if (ads && ads->waitingForSceneLoadAd) ads->ShowInterstitial();
-}
 
 bool GameSystem::OnMessage(std::string_view m, const std::any&) {
     if (m == "LoadTitleScene") LoadTitleScene();

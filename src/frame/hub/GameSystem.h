@@ -7,6 +7,8 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "frame/DisplaySetting.h"
+#include "frame/PictureSize.h"
 #include "frame/hub/SceneReference.h"
 #include "progress/records/SaveData.h"
 #include "sound/SoundHub.h"
@@ -26,7 +28,7 @@ struct ShopItem;
 
 class GameSystem : public eng::Component {
 public:
-    enum class DisplaySetting { scalePoint = 0, scaleTri = 1, crop = 2, fit = 3 };
+    using DisplaySetting = Lyren::DisplaySetting;
 
     static GameSystem* system;
 
@@ -55,8 +57,8 @@ public:
 
     // Static properties.
     static eng::Vec2 mouseWorldPos();
-    static eng::Vec2 res() { return {180, 320}; }
-    static eng::Vec2 camSize() { return res() / 100.f; }  // exact 1.8 × 3.2, so edge tests hold
+    static eng::Vec2 res() { return {float(kPictureWidth), float(kPictureHeight)}; }
+    static eng::Vec2 camSize() { return ViewSize(); }
     static float pointerScaleX();
     static float pointerScaleY();
     static bool isEditor();
@@ -109,7 +111,6 @@ public:
     bool OnMessage(std::string_view method, const std::any& arg) override;
 
 private:
-    void OnSceneLoaded(const std::string& name);
     bool duplicate_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/Event.h"
+
 namespace Lyren {
 
 struct ShopItem;
@@ -25,6 +27,9 @@ struct ItemQuantity {
 
 struct InventoryData {
     std::map<std::string, ItemQuantity> inventory;
+
+    // Raised by every AddItem; the application hub passes it on as its itemCollected.
+    static eng::Event<const ShopItem&> itemAdded;
 
     // Also announces the item (a first gain is shown to the player).
     void AddItem(const ShopItem& item, int quantity);

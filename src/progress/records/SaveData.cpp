@@ -2,14 +2,16 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "frame/hub/GameSystem.h"
 #include "world/records/DataLibrary.h"
 
 namespace Lyren {
 
-const DataLibrary* HubLibrary() {
-    return GameSystem::system ? GameSystem::system->library : nullptr;
+namespace {
+const DataLibrary* hubLibrary = nullptr;
 }
+
+const DataLibrary* HubLibrary() { return hubLibrary; }
+void SetHubLibrary(const DataLibrary* library) { hubLibrary = library; }
 
 WorldSaveData* SaveData::currentWorldData() {
     auto it = allWorldData.find(world.id);
@@ -24,11 +26,6 @@ const WorldSaveData* SaveData::currentWorldData() const {
 float SaveData::trinketInterval(const DataLibrary* library) const {
     if (!library) return 0;
     return float(inventory.Count(library->ItemGUIDByName("Trinket"))) * trinketSecondsPerHeld;
-}
-
-bool SaveData::ShouldSpawnTrinket() const {
-    float clock = eng::Engine::HasCurrent() ? eng::Engine::Current().time.time : 0;
-    return ShouldSpawnTrinket(clock, GameSystem::timeAtLastSave);
 }
 
 bool SaveData::ShouldSpawnTrinket(float frameClock, float timeAtLastSave,

@@ -21,8 +21,9 @@ namespace Lyren {
 class DataLibrary;
 
 // The application hub's data library, or null outside a running game. The operations below that
-// draw creature kinds or look items up take it by default.
+// draw creature kinds or look items up take it by default. The hub sets it when it wakes.
 const DataLibrary* HubLibrary();
+void SetHubLibrary(const DataLibrary* library);
 
 struct SaveData {
     int version = 0;  // written, never read
@@ -59,7 +60,6 @@ struct SaveData {
     void StartNewWorld(const World& w, const DataLibrary* library = HubLibrary());
     void AbandonWorld(const DataLibrary* library = HubLibrary()) { StartNewWorld(world, library); }
     // Against the engine's frame clock and the hub's time of the last save.
-    bool ShouldSpawnTrinket() const;
     bool ShouldSpawnTrinket(float frameClock, float timeAtLastSave,
                             const DataLibrary* library = HubLibrary()) const;
     int GetTotalDeerSavedEver() const;
