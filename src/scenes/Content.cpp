@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -9,15 +10,12 @@ namespace Lyren::Scenes {
 
 std::vector<eng::SpritePtr> LoadFrames(const std::string& path) {
     std::vector<eng::SpritePtr> out;
-    std::string text, file = eng::Paths::Asset(path + ".json");
-    if (!eng::Paths::ReadFile(file, text)) {
-        eng::LogErrorF("Missing sprite description {}", file);
-        return out;
-    }
+    std::string file = eng::Paths::Asset(path + ".json");
+    nlohmann::json j;
+    if (!eng::ReadJsonFile(file, j, "sprite description")) return out;
     auto tex = eng::Texture::Load(eng::Paths::Asset(path + ".png"));
     if (!tex) return out;
     try {
-        auto j = nlohmann::json::parse(text);
         float ppu = j.value("/vanta/pixelsPerUnit"_json_pointer, 100.f);
         bool hasPivot = j.contains(nlohmann::json::json_pointer("/vanta/pivot/x"));
         for (auto& f : j.at("frames")) {

@@ -1,4 +1,5 @@
 #include "scenes/GameSceneCharacters.h"
+#include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -34,16 +35,8 @@ CharacterLooks::Look ReadLook(const nlohmann::json& j, CharacterLooks::Look look
 
 CharacterLooks Read() {
     CharacterLooks looks;
-    std::string text, path = eng::Paths::Asset(kFile);
-    if (!eng::Paths::ReadFile(path, text)) {
-        eng::LogErrorF("Missing {}; the characters are drawn plain", path);
-        return looks;
-    }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::LogErrorF("{} is not valid JSON; the characters are drawn plain", path);
-        return looks;
-    }
+    nlohmann::json j;
+    if (!eng::ReadJsonAsset(kFile, j, "character looks")) return looks;
     try {
         const nlohmann::json characters = j.value("characters", nlohmann::json::object());
         for (auto& [name, value] : characters.items()) looks.characters[name] = ReadLook(value, {});

@@ -1,4 +1,5 @@
 #include "scenes/Library.h"
+#include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -27,16 +28,8 @@ namespace {
 const char* kFile = "ui/library.json";
 
 nlohmann::json ReadLayout() {
-    std::string text, path = eng::Paths::Asset(kFile);
-    if (!eng::Paths::ReadFile(path, text)) {
-        eng::LogErrorF("Missing {}; the screen library uses its defaults", path);
-        return nlohmann::json::object();
-    }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::LogErrorF("{} is not valid JSON; the screen library uses its defaults", path);
-        return nlohmann::json::object();
-    }
+    nlohmann::json j = nlohmann::json::object();
+    eng::ReadJsonAsset(kFile, j, "screen library layout");
     return j;
 }
 

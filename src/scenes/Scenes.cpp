@@ -1,4 +1,5 @@
 #include "scenes/Scenes.h"
+#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,16 +51,8 @@ namespace {
 
 nlohmann::json& StandInContent() {
     static nlohmann::json j = [] {
-        std::string text, file = eng::Paths::Asset("placeholder/scenes.json");
-        if (!eng::Paths::ReadFile(file, text)) {
-            eng::LogErrorF("Missing {}", file);
-            return nlohmann::json::object();
-        }
-        auto parsed = nlohmann::json::parse(text, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object()) {
-            eng::LogErrorF("{} is not valid JSON", file);
-            return nlohmann::json::object();
-        }
+        nlohmann::json parsed = nlohmann::json::object();
+        eng::ReadJsonAsset("placeholder/scenes.json", parsed, "stand-in scenes");
         return parsed;
     }();
     return j;

@@ -1,4 +1,5 @@
 #include "tweens/Fader.h"
+#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,18 +51,11 @@ void Fader::Run(const eng::Curve& curve) {
 }
 
 bool Fader::LoadCurves(const std::string& path) {
-    std::string file = eng::Paths::Asset(path), text;
-    if (!eng::Paths::ReadFile(file, text)) {
-        eng::LogErrorF("Fade curves: the file {} could not be read", file);
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string file = eng::Paths::Asset(path);
+    nlohmann::json j;
+    if (!eng::ReadJsonFile(file, j, "fade curves")) return false;
     eng::Curve in, out;
     std::string error;
-    if (j.is_discarded() || !j.is_object()) {
-        eng::LogErrorF("Fade curves {}: not valid JSON", file);
-        return false;
-    }
     if (!j.contains("inCurve") || !eng::Curve::FromJson(j["inCurve"], in, error)) {
         eng::LogErrorF("Fade curves {}: inCurve.{}", file, error.empty() ? "missing" : error);
         return false;
@@ -106,11 +100,13 @@ Fader* BuildFader(eng::Engine& e, eng::Object* parent) {
     fader->LoadCurves(kAsset);
 
     // How far the cover reaches and where it sorts are content of the same file.
+    // LoadCurves has already said what is wrong with a bad file.
+    nlohmann::json j = nlohmann::json::object();
     std::string text;
-    nlohmann::json j;
-    if (eng::Paths::ReadFile(eng::Paths::Asset(kAsset), text))
-        j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) j = nlohmann::json::object();
+    if (eng::Paths::ReadFile(eng::Paths::Asset(kAsset), text)) {
+        auto parsed = nlohmann::json::parse(text, nullptr, false);
+        if (parsed.is_object()) j = std::move(parsed);
+    }
     r->sortingOrder = j.value("sortingOrder", 1000);
     eng::Vec2 cover{6, 10};
     if (j.contains("cover") && j["cover"].is_array() && j["cover"].size() == 2 &&

@@ -1,4 +1,5 @@
 #include "tweens/SceneSwitcher.h"
+#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -137,13 +138,10 @@ SceneSwitcher* BuildSceneSwitcher(eng::Engine& e, eng::Object* hubObject) {
     eng::Object* o = e.CreateObject("Scene Switcher", hubObject);
     auto* switcher = o->AddComponent<SceneSwitcher>();
 
-    std::string file = eng::Paths::Asset(kWipeAsset), text;
-    if (!eng::Paths::ReadFile(file, text)) {
-        eng::LogErrorF("Missing {}; scenes change without a wipe", file);
-        return switcher;
-    }
-    nlohmann::json cfg = nlohmann::json::parse(text, nullptr, false);
-    if (cfg.is_discarded() || !cfg.is_object() || !cfg.contains("layers") ||
+    std::string file = eng::Paths::Asset(kWipeAsset);
+    nlohmann::json cfg;
+    if (!eng::ReadJsonFile(file, cfg, "scene wipe")) return switcher;  // scenes change without a wipe
+    if (!cfg.contains("layers") ||
         !cfg["layers"].is_array() || !cfg.contains("controller") ||
         !cfg["controller"].is_string()) {
         eng::LogErrorF(

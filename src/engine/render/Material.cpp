@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,16 +76,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, const std:
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& path) {
-    std::string text;
-    if (!Paths::ReadFile(path, text)) {
-        LogErrorF("Couldn't read the material '{}'", path);
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        LogErrorF("The material '{}' is not valid JSON", path);
-        return nullptr;
-    }
+    nlohmann::json j;
+    if (!ReadJsonFile(path, j, "material", JsonTop::Any)) return nullptr;
     return FromJson(j, path);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/render/Palette.h"
+#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,16 +9,8 @@
 namespace eng {
 
 bool Palette::Load(const std::string& path) {
-    std::string text;
-    if (!Paths::ReadFile(path, text)) {
-        LogErrorF("Couldn't read the palette '{}'", path);
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        LogErrorF("The palette '{}' is not valid JSON", path);
-        return false;
-    }
+    nlohmann::json j;
+    if (!ReadJsonFile(path, j, "palette", JsonTop::Any)) return false;
     return FromJson(j, path);
 }
 

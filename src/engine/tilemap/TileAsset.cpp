@@ -1,4 +1,5 @@
 #include "engine/tilemap/TileAsset.h"
+#include "engine/JsonFile.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -140,16 +141,8 @@ std::shared_ptr<TileBase> TileAssetFromJson(const nlohmann::json& j, const std::
 }
 
 std::shared_ptr<TileBase> LoadTileAsset(const std::string& path) {
-    std::string text;
-    if (!Paths::ReadFile(path, text)) {
-        LogErrorF("Couldn't read the tile '{}'", path);
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        LogErrorF("The tile '{}' is not valid JSON", path);
-        return nullptr;
-    }
+    nlohmann::json j;
+    if (!ReadJsonFile(path, j, "tile", JsonTop::Any)) return nullptr;
     return TileAssetFromJson(j, std::filesystem::path(path).parent_path().string(), path);
 }
 

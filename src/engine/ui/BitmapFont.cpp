@@ -1,4 +1,5 @@
 #include "engine/ui/BitmapFont.h"
+#include "engine/JsonFile.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -17,13 +18,9 @@ const Glyph* BitmapFont::Find(char32_t c) const {
 }
 
 std::shared_ptr<BitmapFont> BitmapFont::Load(const std::string& path) {
-    std::string text;
-    if (!Paths::ReadFile(path, text)) {
-        LogErrorF("Couldn't read the font '{}'", path);
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("image") || !j["image"].is_string() ||
+    nlohmann::json j;
+    if (!ReadJsonFile(path, j, "font")) return nullptr;
+    if (!j.contains("image") || !j["image"].is_string() ||
         !j.contains("glyphs") || !j["glyphs"].is_array()) {
         LogErrorF("The font '{}' is not a font description (image, glyphs)", path);
         return nullptr;

@@ -1,4 +1,5 @@
 #include "engine/ui/UIModule.h"
+#include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -154,13 +155,10 @@ std::shared_ptr<BitmapFont> UIModule::defaultFont() {
 
 void UIModule::LoadColourNames() {
     coloursLoaded_ = true;
-    std::string path = Paths::Asset("ui/text_colours.json"), text;
-    if (!Paths::ReadFile(path, text)) {
-        LogErrorF("Couldn't read the text colours '{}'", path);
-        return;
-    }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("colors") || !j["colors"].is_object()) {
+    std::string path = Paths::Asset("ui/text_colours.json");
+    nlohmann::json j;
+    if (!ReadJsonFile(path, j, "text colours")) return;
+    if (!j.contains("colors") || !j["colors"].is_object()) {
         LogErrorF("The text colours '{}' are not an object of colors", path);
         return;
     }
