@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GroundPictures.h"
 #include "archer/Contact.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
@@ -256,8 +257,9 @@ TEST(ScreenScrollerStart, ANewPlayerStartsTheFirstBuiltInWorldAtScreenZero) {
 }
 
 // Climbing a built-in world up and down: every ground cell of every writer with a screen holds
-// the rule tile and a picture. The writers below the first screen used to keep the level they
-// had, and their first unload cleared the first screen's ground.
+// the rule tile and the picture its neighbours give, and so does every other cell of the map.
+// The writers below the first screen used to keep the level they had, and their first unload
+// cleared the first screen's ground.
 TEST(ScreenScrollerCycle, EveryFinishedScreenShowsItsGroundAfterClimbsAndFalls) {
     DataLibrary library = DataLibrary::LoadFromAssets();
     ASSERT_FALSE(library.worlds.empty());
@@ -273,13 +275,14 @@ TEST(ScreenScrollerCycle, EveryFinishedScreenShowsItsGroundAfterClimbsAndFalls) 
             for (const Block& b : writer.screen->blocks)
                 if (b.kind == Block::Kind::filled) {
                     eng::Vec3i cell = origin + eng::Vec3i(b.pos.x, b.pos.y, 0);
-                    if (writer.map->GetTile(cell) != writer.ruleTile() ||
-                        !writer.map->GetSprite(cell))
+                    eng::SpritePtr shown = writer.map->GetSprite(cell);
+                    if (writer.map->GetTile(cell) != writer.ruleTile() || !shown ||
+                        shown != PictureFromNeighbours(*writer.map, cell))
                         ++missing;
                 }
-            EXPECT_EQ(missing, 0) << when << ": writer " << w << " at screen "
-                                  << writer.levelIndex;
+            EXPECT_EQ(missing, 0) << when << ": writer " << w << " at screen " << writer.levelIndex;
         }
+        EXPECT_EQ(CellsShowingTheWrongPicture(*s.scroller().map), 0) << when;
     };
     s.Run(130);
     check("start");
