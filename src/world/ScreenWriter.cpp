@@ -91,7 +91,10 @@ void ScreenWriter::MoveToLevelIndex() {
 }
 
 void ScreenWriter::LoadAtIndex(int i) {
-    if (i < 0) return;
+    if (i < 0) {
+        StopLoading();
+        return;
+    }
     levelIndex = i;
     int count = world ? int(world->screens.size()) : 0;
     if (!world)
@@ -100,12 +103,24 @@ void ScreenWriter::LoadAtIndex(int i) {
     if (i < count) {
         screen = world->screens[size_t(i)];
         StartLoadingTiles();
-    } else if (GameSystem::isEditor()) {
-        // A fresh screen to paint on above the top one.
-        UnloadScreen();
-        SetupEmptyScreen();
+    } else {
+        StopLoading();
+        if (GameSystem::isEditor()) {
+            // A fresh screen to paint on above the top one.
+            UnloadScreen();
+            SetupEmptyScreen();
+        }
     }
     RegenerateGeometry();
+}
+
+// A writer sent where there is no screen drops the load it may still be in: left running, it
+// would write the screen it was loading at its new place (below the bottom screen, or over the
+// victory place after a climb that came soon after a fall).
+void ScreenWriter::StopLoading() {
+    ForgetEarlyCells(true);
+    loading = false;
+    finished = true;
 }
 
 void ScreenWriter::LoadScreen(const Screen& s) {

@@ -136,6 +136,7 @@ class ScreenWriter : public eng::Component {
   private:
     void LoadStep();
     void FinishLoad();
+    void StopLoading();
     void WriteBlock(const Block& b);
     void SetMarkerCell(eng::Vec3i cell, eng::TileBase* tile);
     void ClearBesideWindow(eng::Vec3i cell);

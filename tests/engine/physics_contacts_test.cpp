@@ -156,6 +156,65 @@ TEST_F(ContactsTest, CollisionsReportNormalsTowardTheReceiverAndEnd) {
     EXPECT_EQ(onPress->Count("hit ground"), 1);
 }
 
+// Whichever of the two was made first, each side is told the normal pointing at itself: up for
+// what lands on top, down for what it lands on. A falling dynamic body is reported through
+// Box2D's contacts, a kinematic one pressed onto the ground through our own pair search; both
+// put the shapes in an order of their own (a circle after a box).
+TEST_F(ContactsTest, NormalsPointTowardTheReceiverWhateverTheOrderOfMaking) {
+    struct Shapes {
+        bool landerRound, groundRound;
+    };
+    for (Shapes shapes : {Shapes{false, false}, {true, false}, {false, true}}) {
+        for (RigidbodyType2D type : {kDynamic, kKinematic}) {
+            for (bool groundFirst : {true, false}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (shapes.landerRound ? "circle" : "box") << " on a "
+                             << (shapes.groundRound ? "circle" : "box") << ", "
+                             << (type == kDynamic ? "falling" : "pressed") << ", "
+                             << (groundFirst ? "ground" : "lander") << " made first");
+                Engine e;
+                auto make = [&](const char* name, bool round, Vec2 at, Vec2 size,
+                                const RigidbodyType2D* body) -> Collider* {
+                    if (!round) return Thing(e, name, at, size, body);
+                    Object* o = e.CreateObject(name);
+                    o->localPosition = at;
+                    if (body) o->AddComponent<Rigidbody2D>()->SetBodyType(*body);
+                    auto* c = o->AddComponent<CircleCollider2D>();
+                    c->radius = size.y / 2;
+                    return c;
+                };
+                // The lander touches the ground's top (y = 0.1) by falling onto it or by being
+                // pressed a hundredth into it.
+                const float y = type == kDynamic ? 0.5f : 0.19f;
+                const Vec2 groundSize = shapes.groundRound ? Vec2{0.2f, 0.2f} : Vec2{4, 0.2f};
+                Collider *ground = nullptr, *lander = nullptr;
+                if (groundFirst)
+                    ground = make("ground", shapes.groundRound, {0, 0}, groundSize, nullptr);
+                lander = make("lander", shapes.landerRound, {0, y}, {0.2f, 0.2f}, &type);
+                lander->attachedRigidbody()->SetGravityScale(1);
+                if (!groundFirst)
+                    ground = make("ground", shapes.groundRound, {0, 0}, groundSize, nullptr);
+                auto* onLander = lander->object->AddComponent<Recorder>();
+                auto* onGround = ground->object->AddComponent<Recorder>();
+                Steps(e, type == kDynamic ? 40 : 2);
+                ASSERT_FALSE(onLander->hits.empty());
+                ASSERT_FALSE(onGround->hits.empty());
+                const Collision &toLander = onLander->hits[0], &toGround = onGround->hits[0];
+                EXPECT_EQ(toLander.collider, ground);
+                EXPECT_EQ(toGround.collider, lander);
+                ASSERT_GT(toLander.contactCount, 0);
+                ASSERT_GT(toGround.contactCount, 0);
+                // A box landing flat tips by a hair in Box2D's solver, and its face gives the
+                // normal; the side the normal points to is what counts.
+                EXPECT_NEAR(toLander.contacts[0].normal.x, 0, 0.01f);
+                EXPECT_NEAR(toLander.contacts[0].normal.y, 1, 1e-3f) << "up to the lander";
+                EXPECT_NEAR(toGround.contacts[0].normal.x, 0, 0.01f);
+                EXPECT_NEAR(toGround.contacts[0].normal.y, -1, 1e-3f) << "down to the ground";
+            }
+        }
+    }
+}
+
 TEST_F(ContactsTest, TheLayerMatrixKeepsLayersApart) {
     Engine e;
     auto& ph = e.GetModule<Physics2D>();

@@ -217,6 +217,64 @@ TEST(TilemapCells, OrderAndNeighboursHoldAcrossStorageBlocks) {
     EXPECT_FALSE(s.map->HasTile({0, 0}));
 }
 
+namespace {
+// "#" where the neighbour holds the tile, "." where not, in RuleTile::kOffsets order.
+std::string NeighbourhoodName(unsigned mask) {
+    std::string n;
+    for (size_t i = 0; i < 8; ++i) n += (mask >> i) & 1u ? '#' : '.';
+    return n;
+}
+
+// A rule for each of the 256 neighbourhoods, its sprite named after it: the name a cell shows
+// says which neighbours its tile saw.
+std::shared_ptr<RuleTile> EveryNeighbourhood() {
+    auto t = std::make_shared<RuleTile>();
+    t->defaultSprite = Named("none");
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        RuleTile::Rule r;
+        for (size_t i = 0; i < 8; ++i)
+            r.neighbors[i] =
+                (mask >> i) & 1u ? RuleTile::Neighbor::This : RuleTile::Neighbor::NotThis;
+        r.sprite = Named(NeighbourhoodName(mask).c_str());
+        t->rules.push_back(r);
+    }
+    return t;
+}
+}  // namespace
+
+// A ragged patch laid over the corner where four storage blocks meet: the cells on the left and
+// bottom edges of a block must see their neighbours in the blocks to the left and below, at
+// negative cells as at positive ones.
+TEST(RuleTiles, CellsOnTheLeftAndBottomEdgesOfAStorageBlockSeeTheBlocksBeside) {
+    auto t = EveryNeighbourhood();
+    // Rows from y = 2 down to y = -2, columns from x = -2 to 2; (0, 0) is a block's bottom left.
+    const std::vector<std::string> rows = {
+        ".#.##",  //
+        "##.##",  //
+        "#.###",  //
+        ".#.#.",  //
+        "###.#",  //
+    };
+    std::vector<Vec3i> patch;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (rows[size_t(r)][size_t(c)] == '#') patch.push_back({c - 2, 2 - r, 0});
+    auto expected = [&](Vec3i at) {
+        unsigned mask = 0;
+        for (size_t i = 0; i < 8; ++i)
+            if (std::find(patch.begin(), patch.end(), at + RuleTile::kOffsets[i]) != patch.end())
+                mask |= 1u << i;
+        return NeighbourhoodName(mask);
+    };
+    for (Vec3i corner : {Vec3i{16, 16, 0}, Vec3i{0, 0, 0}, Vec3i{-16, -32, 0}, Vec3i{32, -16, 0}}) {
+        MapScene s;
+        for (Vec3i c : patch) s.map->SetTile(corner + c, t.get());
+        for (Vec3i c : patch)
+            EXPECT_EQ(NameAt(*s.map, corner + c), expected(c))
+                << "cell " << (corner + c).x << "," << (corner + c).y;
+    }
+}
+
 TEST(TilemapCells, ColoursHoldOnlyOnceTheLockIsTakenOff) {
     Tile marker;
     marker.sprite = Named("marker");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "frame/GameTime.h"
 
@@ -33,6 +35,47 @@ TEST_F(GameTimeTest, MostRecentStandingRequestWins) {
     EXPECT_EQ(scale(), 0.75f);
     GameTime::RemoveEffector(&a);
     EXPECT_EQ(scale(), 1);
+}
+
+// Requests set and taken off in turn, with the scale in force after each.
+TEST_F(GameTimeTest, TakingARequestOffHandsTheScaleToTheNewestStillStanding) {
+    int a, b, c;
+    struct Step {
+        const int* who;
+        bool set;  // false: taken off
+        float value, scale;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"three in force, taken off newest first",
+         {{&a, true, 0.5f, 0.5f},
+          {&b, true, 0.25f, 0.25f},
+          {&c, true, 0, 0},
+          {&c, false, 0, 0.25f},
+          {&b, false, 0, 0.5f},
+          {&a, false, 0, 1}}},
+        {"three in force, the older two taken off first",
+         {{&a, true, 0.5f, 0.5f},
+          {&b, true, 0.25f, 0.25f},
+          {&c, true, 0, 0},
+          {&a, false, 0, 0},
+          {&b, false, 0, 0},
+          {&c, false, 0, 1}}},
+    };
+    for (const Case& k : cases) {
+        for (size_t i = 0; i < k.steps.size(); ++i) {
+            const Step& s = k.steps[i];
+            if (s.set)
+                GameTime::SetEffector(s.who, s.value);
+            else
+                GameTime::RemoveEffector(s.who);
+            EXPECT_EQ(scale(), s.scale) << k.name << ", step " << i;
+        }
+        GameTime::ClearTimeEffectors();
+    }
 }
 
 TEST_F(GameTimeTest, HitStopsAddUpAndEndByThemselves) {

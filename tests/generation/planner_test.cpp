@@ -129,6 +129,9 @@ TEST(SolveContact, ImpulseWithRestitutionAndCoulombFriction) {
          {2, 0}},                          // friction takes at most 0.25 × |jn| = 1 off the slide
         {{3, -4}, {0, 1}, 10, 0, {0, 0}},  // strong friction stops the slide, never reverses it
         {{-2, 1}, {1, 0}, 0, 0.5f, {1, 1}},  // a wall facing right
+        // A 45° wall facing up and right: the normal part (-2, -2) comes back at half, and
+        // friction takes 0.25 × |jn| = 0.75 √2 off the slide (-1, 1), leaving a quarter of it.
+        {{-3, -1}, {0.70710678f, 0.70710678f}, 0.25f, 0.5f, {0.75f, 1.25f}},
     };
     for (const BounceCase& c : cases) {
         for (float mass : {1.f, 3.f}) {

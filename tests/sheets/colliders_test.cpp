@@ -142,6 +142,8 @@ TEST_F(ColliderTest, KeyframesSwitchOnEmptiesOffAndCopiesCarryOn) {
     auto s = SheetWith("Hurt", {"KKKECKK"});
     s->groups[0].layers[0].hitboxes[5].properties.emplace_back("damage", PDataType::Int);
     s->groups[0].layers[0].hitboxes[5].box = {0, 0, 16, 16};
+    // Frame 6 is a taller sprite with its pivot elsewhere: its box sits around that pivot.
+    s->frames[6] = {48, {8, 4}, 32};
     anim->Play(s.get(), 0, true, true);
     eng::BoxCollider2D* col = Colliders("Hurt").at(0);
     ColliderInfo* info = owner->Find("Hurt")->GetComponent<ColliderInfo>();
@@ -149,18 +151,23 @@ TEST_F(ColliderTest, KeyframesSwitchOnEmptiesOffAndCopiesCarryOn) {
         int frame;
         bool on;
         Hitbox::FrameType type;
+        eng::Vec2 offset;  // of the collider, from the frame's pivot
     };
     using T = Hitbox::FrameType;
-    for (Case c : {Case{2, true, T::Keyframe},
-                   {3, false, T::Empty},
-                   {4, false, T::CopyFrame},
-                   {5, true, T::Keyframe}}) {
+    const eng::Vec2 first{-0.28125f, 0.8125f};  // the box (2, 3, 10, 6) drawn as (3, 4, 8, 4)
+    for (Case c : {Case{2, true, T::Keyframe, first},
+                   {3, false, T::Empty, first},
+                   {4, false, T::CopyFrame, first},
+                   {6, true, T::Keyframe, {-1 / 32.f, 38 / 32.f}},
+                   {5, true, T::Keyframe, {-0.25f, 0.75f}}}) {
         unban->unbanned.clear();
         anim->SeekToFrame(c.frame);
         EXPECT_EQ(col->enabled(), c.on) << "frame " << c.frame;
         EXPECT_EQ(anim->GetColliderType(col), c.type);
         EXPECT_EQ(info->GetFrame(), c.frame);
         EXPECT_EQ(unban->unbanned.size(), c.type == T::Keyframe ? 1u : 0u) << "frame " << c.frame;
+        EXPECT_FLOAT_EQ(col->offset.x, c.offset.x) << "frame " << c.frame;
+        EXPECT_FLOAT_EQ(col->offset.y, c.offset.y) << "frame " << c.frame;
     }
     ASSERT_TRUE(info->GetProperties());
     ASSERT_EQ(info->GetProperties()->size(), 1u);

@@ -2,8 +2,12 @@
 // archer climbs, the place above the top screen, and the progress it records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "GroundPictures.h"
 #include "archer/Contact.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
@@ -21,6 +25,15 @@ void Leave(ScrollerScene& s, bool up) {
     float y = up ? view.yMax() + 0.1f : view.yMin() - 0.1f;
     s.archer().object->SetPosition({0, y, 0});
     s.Run(1);
+}
+
+// A world whose screens tell each other apart: ground along the bottom and, in row 9, one block
+// in the column of the screen's number.
+SaveData NumberedAttempt(int count) {
+    SaveData saved = ScrollerScene::Attempt(count);
+    for (int i = 0; i < count; ++i)
+        saved.world.screens[size_t(i)].GetBlock({i % Screen::w, 9})->kind = Block::Kind::filled;
+    return saved;
 }
 }  // namespace
 
@@ -82,6 +95,77 @@ TEST(ScreenScrollerCycle, AtScreenZeroTheLowerWritersStayEmptyAndTheFirstClimbRe
     EXPECT_EQ(s.scroller().levelIndex, 0);
     EXPECT_EQ(s.scroller().activeScreenIndex(), 0);
     EXPECT_NEAR(GameCamera::rect().center().y, 0, 1e-4f);
+}
+
+// After any run of climbs (U) and falls (D) the five writers hold the screens from two below the
+// active one to two above it, each at its place in the stack, and every cell of a screen inside
+// the world is the world's: the screen climbed or fallen into is the one the world lists there.
+// A move may come while the writers are still loading the last one.
+TEST(ScreenScrollerCycle, TheRingHoldsTwoScreensEitherSideOfTheActiveOneAfterAnyClimbsAndFalls) {
+    constexpr int kCount = 6;
+    struct Run {
+        const char* moves;
+        bool settle;  // the writers finish loading after each move, or only after the last
+    };
+    const Run runs[] = {
+        {"UUDUUUDD", true},
+        // A fall at the bottom screen changes nothing.
+        {"UDUDDU", true},
+        // Down to the bottom screen and up to the top one.
+        {"UUUDDDUUUU", true},
+        // Into the victory place above the top screen and back.
+        {"UUUUUUDD", true},
+        {"UUDUUUDD", false},
+        // A writer still loading is sent below the bottom screen, then above the top one.
+        {"UDDUUD", false},
+        {"UUUUDU", false},
+        {"UUUUUUDDD", false},
+    };
+    for (const Run& run : runs) {
+        ScrollerScene s(NumberedAttempt(kCount), "scroller-ring-runs");
+        const World& world = *s.scroller().world;
+        const int load = s.writer(0).framesToLoad + 2;
+        int level = 0;
+        std::string done;
+        auto check = [&] {
+            SCOPED_TRACE("after \"" + done + "\" of \"" + run.moves + "\"");
+            ASSERT_EQ(s.scroller().levelIndex, level);
+            const ScreenWriter* active = s.scroller().activeScreen();
+            ASSERT_EQ(active->levelIndex, level);
+            std::vector<int> held;
+            for (const ScreenWriter* w : s.scroller().screens) held.push_back(w->levelIndex);
+            std::sort(held.begin(), held.end());
+            EXPECT_EQ(held, (std::vector<int>{level - 2, level - 1, level, level + 1, level + 2}));
+            for (const ScreenWriter* w : s.scroller().screens) {
+                EXPECT_TRUE(w->finished && !w->loading) << "screen " << w->levelIndex;
+                EXPECT_NEAR(w->object->position().y - active->object->position().y,
+                            float(w->levelIndex - level) * kStep, 1e-3f)
+                    << "screen " << w->levelIndex;
+                // Inside the world, the world's screen; outside it, nothing.
+                const bool listed = w->levelIndex >= 0 && w->levelIndex < int(world.screens.size());
+                int wrong = 0;
+                for (int y = 0; y < Screen::h; ++y)
+                    for (int x = 0; x < Screen::w; ++x) {
+                        const bool ground =
+                            listed && world.screens[size_t(w->levelIndex)].GetBlock({x, y})->kind ==
+                                          Block::Kind::filled;
+                        const eng::Vec3i cell = w->mapOrigin() + eng::Vec3i(x, y, 0);
+                        wrong += ground != (w->map->GetTile(cell) == w->ruleTile());
+                    }
+                EXPECT_EQ(wrong, 0) << "cells of screen " << w->levelIndex;
+            }
+        };
+        s.Run(load);
+        check();
+        for (const char* m = run.moves; *m; ++m) {
+            const bool up = *m == 'U';
+            Leave(s, up);
+            level = up ? level + 1 : std::max(0, level - 1);
+            done += *m;
+            s.Run(run.settle || !m[1] ? load : 1);
+            if (run.settle || !m[1]) check();
+        }
+    }
 }
 
 TEST(ScreenScrollerCycle, FallingBelowTheBottomScreenDoesNotCycle) {
@@ -173,8 +257,9 @@ TEST(ScreenScrollerStart, ANewPlayerStartsTheFirstBuiltInWorldAtScreenZero) {
 }
 
 // Climbing a built-in world up and down: every ground cell of every writer with a screen holds
-// the rule tile and a picture. The writers below the first screen used to keep the level they
-// had, and their first unload cleared the first screen's ground.
+// the rule tile and the picture its neighbours give, and so does every other cell of the map.
+// The writers below the first screen used to keep the level they had, and their first unload
+// cleared the first screen's ground.
 TEST(ScreenScrollerCycle, EveryFinishedScreenShowsItsGroundAfterClimbsAndFalls) {
     DataLibrary library = DataLibrary::LoadFromAssets();
     ASSERT_FALSE(library.worlds.empty());
@@ -190,13 +275,14 @@ TEST(ScreenScrollerCycle, EveryFinishedScreenShowsItsGroundAfterClimbsAndFalls) 
             for (const Block& b : writer.screen->blocks)
                 if (b.kind == Block::Kind::filled) {
                     eng::Vec3i cell = origin + eng::Vec3i(b.pos.x, b.pos.y, 0);
-                    if (writer.map->GetTile(cell) != writer.ruleTile() ||
-                        !writer.map->GetSprite(cell))
+                    eng::SpritePtr shown = writer.map->GetSprite(cell);
+                    if (writer.map->GetTile(cell) != writer.ruleTile() || !shown ||
+                        shown != PictureFromNeighbours(*writer.map, cell))
                         ++missing;
                 }
-            EXPECT_EQ(missing, 0) << when << ": writer " << w << " at screen "
-                                  << writer.levelIndex;
+            EXPECT_EQ(missing, 0) << when << ": writer " << w << " at screen " << writer.levelIndex;
         }
+        EXPECT_EQ(CellsShowingTheWrongPicture(*s.scroller().map), 0) << when;
     };
     s.Run(130);
     check("start");

@@ -1,8 +1,9 @@
 // One screen of each environment written by a screen writer and drawn headless, side by side in
 // terrain_screens.png (Autumn, Forest, Tundra, Desert, Marsh), for looking at the ground tiles,
-// margins, grass and ivy.
+// margins, grass and ivy; and the picture each ground cell picks beside the margins.
 #include <gtest/gtest.h>
 
+#include "GroundPictures.h"
 #include "archer/Wind.h"
 #include "engine/Camera.h"
 #include "engine/render/Image.h"
@@ -59,4 +60,29 @@ TEST(ScreenWriterPicture, OneScreenOfEachEnvironment) {
         EXPECT_GT(grass, 10) << name << ": grass";
     }
     ASSERT_TRUE(sheet.SavePng("terrain_screens.png"));
+}
+
+// Ground in a screen's left column and bottom row joins the margin wall around it: a block in
+// the left column shows ground beside it, not a lone block, and every cell shows the picture its
+// neighbours give. The left column lies on the left edge of a storage block of the map, and the
+// bottom row of screen 0 (row 12 of screen 1) on the bottom edge of one.
+TEST(ScreenWriterPicture, GroundOnTheScreensEdgesJoinsTheMarginWall) {
+    std::vector<std::string> rows(13, "..........");
+    rows.front() = "#....#....";  // row 12: in the left column, and a lone block
+    rows[3] = "#....#....";       // row 9 likewise
+    rows.back() = "#...##....";   // row 0
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "screen " << index);
+        WriterScene s;
+        s.Write(2, index, rows);
+        ASSERT_TRUE(s.writer->finished);
+        for (int y : {12, 9}) {
+            ASSERT_EQ(s.TileAt(0, y), s.writer->ruleTile());
+            EXPECT_NE(s.map->GetSprite(s.Cell(0, y)), s.map->GetSprite(s.Cell(5, y)))
+                << "row " << y << ": the left column joins the wall";
+            EXPECT_EQ(s.map->GetSprite(s.Cell(0, y)), PictureFromNeighbours(*s.map, s.Cell(0, y)))
+                << "row " << y;
+        }
+        EXPECT_EQ(CellsShowingTheWrongPicture(*s.map), 0);
+    }
 }
