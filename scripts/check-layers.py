@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every quoted include in src/, tests/, bench/ and tools/ points down the layer order.
 
-A library may include itself or any library on a lower row of LAYERS; never one on its own row,
-never one above. A file under src/ belongs to the longest folder of LAYERS that holds it
+A library may include itself or any library on a lower row of LAYERS, never one above; libraries
+on one row may include each other, but never in a circle. A file under src/ belongs to the longest folder of LAYERS that holds it
 (src/frame/hub/X.h is "frame/hub", src/frame/X.h is "frame"); an included path resolves the same
 way. Files under tests/<dir>/ form the test library "tests/<dir>", which may include what src/<dir>
 may include, <dir> itself and its own fixture headers. bench/ and tools/ sit on the top row and may
@@ -93,8 +93,6 @@ def problem(lib, target):
     mine, theirs = level_of(lib), level_of(target)
     if theirs > mine:
         return f"{target} is above {lib}"
-    if theirs == mine:
-        return f"{target} is on the same row as {lib}"
     return None
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The layering check run over small trees made here: a clean one passes, and an include pointing
-up, one along a row, a circle of libraries and a file outside every library each fail, named by
+up, a circle of libraries and a file outside every library each fail, named by
 file and line. Run by ctest."""
 
 import os
@@ -18,6 +18,9 @@ CLEAN = {
     "src/engine/Engine.h": ["<vector>", '"engine/physics/Body.h"'],
     "src/engine/physics/Body.h": ['"box2d/box2d.h"'],
     "src/frame/Display.h": ['"engine/Engine.h"'],
+    # Along a row is allowed, one way.
+    "src/sound/Hub.h": ['"tweens/Fader.h"'],
+    "src/tweens/Fader.h": [],
     "src/frame/hub/GameSystem.h": ['"frame/Display.h"', '"world/records/World.h"'],
     "src/world/records/World.h": ['"frame/Display.h"'],
     "src/world/ScreenWriter.h": ['"world/records/World.h"', '"frame/hub/GameSystem.h"'],
@@ -63,15 +66,13 @@ class CheckLayers(unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertIn("all pointing down", out)
 
-    def test_includes_up_or_along_a_row_fail_with_file_line_and_both_libraries(self):
+    def test_includes_up_fail_with_file_line_and_both_libraries(self):
         cases = [
             # (file, its includes, the line, the includer's library, the included one)
             ("src/frame/Display.h", ['"engine/Engine.h"', '"world/ScreenWriter.h"'], 4,
              "frame", "world"),
             # The longest folder decides: frame may not reach up into frame/hub.
             ("src/frame/Pool.h", ['"frame/hub/GameSystem.h"'], 3, "frame", "frame/hub"),
-            # A row shares no includes, even with a library not yet written.
-            ("src/sound/Hub.h", ['"tweens/Fader.h"'], 3, "sound", "tweens"),
             # A world test may not build the scenes.
             ("tests/world/scroller_test.cpp", ['"scenes/GameScene.h"'], 3, "tests/world",
              "scenes"),
