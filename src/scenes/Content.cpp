@@ -2,11 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Camera.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "frame/Display.h"
+#include "frame/PictureSize.h"
 
 namespace Lyren::Scenes {
+
+eng::Camera* BuildMainCamera(eng::Engine& e, eng::Rgba background) {
+    eng::Object* o = e.CreateObject("Main Camera");
+    o->tag = "MainCamera";
+    o->localPosition = {0, 0, -10};
+    auto* cam = o->AddComponent<eng::Camera>();
+    cam->orthographicSize = kOrthographicSize;
+    cam->backgroundColor = background;
+    o->AddComponent<CameraSizer>()->cam = cam;
+    o->AddComponent<RenderTextureManager>()->cam = cam;
+    return cam;
+}
 
 std::vector<eng::SpritePtr> LoadFrames(const std::string& path) {
     std::vector<eng::SpritePtr> out;

@@ -16,6 +16,7 @@
 #include "frame/InputCapture.h"
 #include "progress/WorldStats.h"
 #include "scenes/GameSceneCharacters.h"
+#include "scenes/Content.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int kWriters = 5;
 // In front of the archer: a press anywhere on the field reaches the capture first.
 constexpr float kCaptureZ = -5;
-constexpr float kCameraZ = -10;
 }  // namespace
 
 bool StartFirstBuiltInWorld() {
@@ -72,14 +72,9 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     const Environment* env = lib && world ? lib->GetEnvironment(world->environment) : nullptr;
     const CharacterLooks& looks = GetCharacterLooks();
 
-    eng::Object* camObj = e.CreateObject("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->localPosition = {0, 0, kCameraZ};
-    auto* cam = camObj->AddComponent<eng::Camera>();
-    cam->orthographicSize = 1.6f;
-    cam->backgroundColor = looks.Background(world ? world->environment : Environment::kind::Forest);
-    camObj->AddComponent<CameraSizer>()->cam = cam;
-    camObj->AddComponent<RenderTextureManager>()->cam = cam;
+    auto* cam =
+        Scenes::BuildMainCamera(e, looks.Background(world ? world->environment : Environment::kind::Forest));
+    eng::Object* camObj = cam->object;
     auto* gameCam = camObj->AddComponent<GameCamera>();
 
     eng::Object* hubObj = e.CreateObject("GameEngine");
@@ -89,7 +84,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
 
     // The capture rides with the camera, so it covers the view on every screen.
     eng::Object* area = e.CreateObject("Pointer Capture", camObj);
-    area->localPosition = {0, 0, kCaptureZ - kCameraZ};
+    area->localPosition = {0, 0, kCaptureZ - camObj->localPosition.z};
     auto* box = area->AddComponent<eng::BoxCollider2D>();
     box->size = GameEngine::camSize();
     box->isTrigger = true;

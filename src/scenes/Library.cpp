@@ -15,6 +15,7 @@
 #include "engine/ui/UIImage.h"
 #include "frame/Display.h"
 #include "frame/hub/GameSystem.h"
+#include "scenes/Content.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"
@@ -54,16 +55,9 @@ void OpenInEditor(const ScreenThumb* thumb) {
 void BuildLibraryScene(eng::Engine& e) {
     Scenes::BuildHub(e);
     const nlohmann::json j = ReadLayout();
-    eng::Object* camObj = e.CreateObject("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->localPosition = {0, 0, -10};
-    auto* cam = camObj->AddComponent<eng::Camera>();
-    cam->orthographicSize = 1.6f;
     eng::Rgba bg = eng::Rgba::black();
     eng::Rgba::FromHex(Field<std::string>(j, "background", "#25203a").c_str(), bg);
-    cam->backgroundColor = bg;
-    camObj->AddComponent<CameraSizer>()->cam = cam;
-    camObj->AddComponent<RenderTextureManager>()->cam = cam;
+    Scenes::BuildMainCamera(e, bg);
     e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
 
     eng::Object* canvas = e.CreateObject("Canvas");

@@ -4,6 +4,7 @@
 
 #include "archer/Archer.h"
 #include "archer/ArcherContent.h"
+#include "scenes/Content.h"
 #include "archer/CircularContact.h"
 #include "archer/ContactFoliage.h"
 #include "archer/SparkleEmitter.h"
@@ -153,13 +154,10 @@ void BuildPractice(eng::Engine& e) {
     clock->AddComponent<GameTime>();
     if (!SoundHub::current) SoundHub::Create(e);
 
-    eng::Object* camObj = e.CreateObject("Main Camera");
-    camObj->tag = "MainCamera";
-    camObj->localPosition = {0, 0, -10};
-    auto* cam = camObj->AddComponent<eng::Camera>();
-    cam->orthographicSize = 1.6f;
-    eng::Rgba::FromHex(j.value("background", "#25203a").c_str(), cam->backgroundColor);
-    auto* gameCam = camObj->AddComponent<GameCamera>();
+    eng::Rgba background = eng::Rgba::black();
+    eng::Rgba::FromHex(j.value("background", "#25203a").c_str(), background);
+    eng::Camera* cam = BuildMainCamera(e, background);
+    auto* gameCam = cam->object->AddComponent<GameCamera>();
 
     eng::Object* hubObj = e.CreateObject("GameEngine");
     auto* hub = hubObj->AddComponent<GameEngine>();

@@ -58,18 +58,6 @@ nlohmann::json& StandInContent() {
     return j;
 }
 
-eng::Camera* BuildCamera(eng::Engine& e, eng::Rgba background) {
-    eng::Object* o = e.CreateObject("Main Camera");
-    o->tag = "MainCamera";
-    o->localPosition = {0, 0, -10};
-    auto* cam = o->AddComponent<eng::Camera>();
-    cam->orthographicSize = 1.6f;
-    cam->backgroundColor = background;
-    o->AddComponent<CameraSizer>()->cam = cam;
-    o->AddComponent<RenderTextureManager>()->cam = cam;
-    return cam;
-}
-
 eng::Rgba Hex(const nlohmann::json& j, const char* key, eng::Rgba fallback) {
     eng::Rgba c = fallback;
     if (j.contains(key) && j[key].is_string())
@@ -146,7 +134,7 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     const nlohmann::json& all = StandInContent();
     nlohmann::json scene = all.value("/scenes"_json_pointer, nlohmann::json::object())
                                .value(name, nlohmann::json::object());
-    eng::Camera* cam = BuildCamera(e, Hex(scene, "background", eng::Rgba::black()));
+    eng::Camera* cam = BuildMainCamera(e, Hex(scene, "background", eng::Rgba::black()));
     e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
 
     eng::Object* orb = e.CreateObject("Orb");
