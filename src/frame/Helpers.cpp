@@ -160,8 +160,6 @@ Vec2 Helpers::GetCollisionAngle(const eng::Collider* from, const eng::Collider* 
     return from->bounds().center() - to->bounds().center();
 }
 
-void Helpers::DrawRect(eng::Rect2) {}
-
 Vec3i Helpers::V3Int(Vec3 v) {
     return {eng::FloorToInt(v.x), eng::FloorToInt(v.y), eng::FloorToInt(v.z)};
 }

@@ -60,8 +60,6 @@ class Helpers {
     static float DistanceFromPointToRect(eng::Vec2 point, eng::Rect2 r);
     static bool Intersects2DBounds(Bounds a, Bounds b);
     static eng::Vec2 GetCollisionAngle(const eng::Collider* from, const eng::Collider* to);
-    // Editor aid; the engine has no debug line drawing, so this draws nothing for now.
-    static void DrawRect(eng::Rect2 r);
 
     // Conversions.
     static eng::Vec3i V3Int(eng::Vec3 v);

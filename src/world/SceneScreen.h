@@ -1,4 +1,6 @@
-// A holder of one screen's tile map and background, for scenes that show a single screen.
+// A holder of one screen's tile map and background, for scenes that show a single screen. It has
+// no behaviour of its own: the scenes that show one screen (the level editor's, the library's
+// previews) read its two links.
 #pragma once
 
 #include "engine/Component.h"

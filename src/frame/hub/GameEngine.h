@@ -22,12 +22,7 @@ class Cage;
 class Eagle;
 class Item;
 class Merchant;
-class SequencePlayer;
-class Inventory;
-class Notification;
 class InputCapture;
-class GameUI;
-class FeatherPower;
 class ScreenScroller;
 
 class GameEngine : public eng::Component {
@@ -42,12 +37,9 @@ public:
     Eagle* eagle = nullptr;
     Item* trinket = nullptr;
     Merchant* merchant = nullptr;
-    SequencePlayer* sequencePlayer = nullptr;
-    Inventory* inventory = nullptr;
-    Notification* notification = nullptr;
     InputCapture* input = nullptr;
-    GameUI* ui = nullptr;
-    FeatherPower* featherPower = nullptr;
+    // The sequence player, inventory, notification panel, game interface and feather power join
+    // these links when their code arrives.
     std::vector<eng::Object*> menus;
     ScreenScroller* scroller = nullptr;
     // Scene objects of the linked characters (the hub can't see their types from here).
