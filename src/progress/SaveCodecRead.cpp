@@ -239,7 +239,7 @@ class TreeReader {
     eng::Vec2i Vec(const Value& v, const char* where) {
         const Object* o = v.AsObject();
         if (!o) Fail(std::string(where) + " holds no integer vector");
-        const Layout& l = LayoutOf(*o, vecLayout_, kVec2iTypeName, "x", "y");
+        const Layout& l = VecLayout(*o, where);
         const Primitive* x = o->values[size_t(l.first)].AsPrimitive();
         const Primitive* y = o->values[size_t(l.second)].AsPrimitive();
         if (x && y && x->type == PrimitiveType::Int32 && y->type == PrimitiveType::Int32)
@@ -247,6 +247,18 @@ class TreeReader {
         auto r = ReadVec2i(v);
         if (!r) Fail(std::string(where) + ": " + r.error());
         return r.value();
+    }
+
+    // Ours by name, or another writer's by its shape: each writer's surrogate names the vector
+    // after that writer's own type.
+    const Layout& VecLayout(const Object& o, const char* where) {
+        bool seen = o.cls && o.cls.get() == vecLayout_.cls;
+        if (!seen && o.cls && o.values.size() == o.cls->members.size() && IsVec2iShape(*o.cls))
+            return vecLayout_ = Layout{o.cls.get(), o.cls->IndexOf("x"), o.cls->IndexOf("y")};
+        if (!seen && o.cls && CanonicalTypeName(o.ClassName()) != kVec2iTypeName)
+            Fail(std::string(where) + " holds a " + NameOf(o) +
+                 ", not an integer vector of 32-bit x and y");
+        return LayoutOf(o, vecLayout_, kVec2iTypeName, "x", "y");
     }
 
     // A bare 32-bit integer is taken too: some writers store enumerations as their value.

@@ -373,3 +373,103 @@ TEST(SaveFileForeign, UntypedRecordsSharedBlocksAndEmptySlots) {
 }
 
 }  // namespace
+
+// How another writer's surrogate may have written an integer vector: its record kind, the name
+// of its class, and its members with their primitive types.
+struct ForeignVector {
+    const char* name;
+    int kind;  // ClassWithMembersAndTypes 5, ClassWithMembers 3, and their system forms 4, 2
+    const char* className;
+    std::vector<std::pair<const char*, int>>
+        members;        // primitive types: Int32 8, Int64 9, Single 11
+    const char* error;  // part of the message, or null when the vector reads
+};
+
+// A screen of two blocks; the first block's position is a vector record as `v` describes it,
+// the second's refers back to that record's class (ClassWithId).
+std::string ScreenWithForeignVectors(const ForeignVector& v, Vec2i a, Vec2i b) {
+    const bool typed = v.kind == 5 || v.kind == 4, system = v.kind == 4 || v.kind == 2;
+    auto vector = [&](nrbf_test::Bytes& out, int id, Vec2i p, bool again) {
+        if (again) {
+            out.U8(1).I32(id).I32(-5);
+        } else {
+            out.U8(v.kind).I32(id).Str(v.className).I32(int(v.members.size()));
+            for (auto& m : v.members) out.Str(m.first);
+            if (typed) {
+                for (size_t i = 0; i < v.members.size(); ++i) out.U8(0);
+                for (auto& m : v.members) out.U8(m.second);
+            }
+            if (!system) out.I32(10);
+        }
+        for (auto& [member, type] : v.members) {
+            int32_t value = member == std::string("x") ? p.x : member == std::string("y") ? p.y : 0;
+            out.I32(value);
+            if (type == 9) out.I32(value < 0 ? -1 : 0);  // the high half of an Int64
+        }
+    };
+    nrbf_test::Bytes out;
+    out.Header(1).U8(12).I32(2).Str(
+        "Climber, Version=3.2.0.0, Culture=neutral, PublicKeyToken=null");
+    out.U8(12).I32(10).Str("Geometry.Tools, Version=1.4.0.0, Culture=neutral, PublicKeyToken=null");
+    out.U8(5).I32(1).Str("Lyren.Screen").I32(3).Str("blocks").Str("width").Str("height");
+    out.U8(4).U8(0).U8(0).Str("Lyren.Block[]").I32(2).U8(8).U8(8).I32(2);
+    out.U8(9).I32(3).I32(2).I32(1);
+    out.U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Str("Lyren.Block").I32(2);
+    out.U8(5).I32(4).Str("Lyren.Block").I32(2).Str("pos").Str("kind");
+    out.U8(system ? 3 : 4).U8(4).Str(v.className);
+    if (!system) out.I32(10);
+    out.Str("Lyren.Block+Kind").I32(2).I32(2);
+    vector(out, -5, a, false);
+    out.U8(5).I32(-6).Str("Lyren.Block+Kind").I32(1).Str("value__").U8(0).U8(8).I32(2).I32(1);
+    out.U8(1).I32(7).I32(4);
+    vector(out, -8, b, true);
+    out.U8(1).I32(-9).I32(-6).I32(3);
+    return out.End().s;
+}
+
+TEST(SaveFileForeign, IntegerVectorsReadByTheirShapeWhateverTheirName) {
+    const ForeignVector cases[] = {
+        {"typed class", 5, "Geometry.IntPoint", {{"x", 8}, {"y", 8}}, nullptr},
+        {"untyped class", 3, "Geometry.IntPoint", {{"x", 8}, {"y", 8}}, nullptr},
+        {"typed system class", 4, "System.Numerics.IntPair", {{"x", 8}, {"y", 8}}, nullptr},
+        {"untyped system class", 2, "System.Numerics.IntPair", {{"x", 8}, {"y", 8}}, nullptr},
+        {"members in the other order", 5, "Tiles.Cell", {{"y", 8}, {"x", 8}}, nullptr},
+        {"float members", 5, "Geometry.Point", {{"x", 11}, {"y", 11}}, "unknown type"},
+        {"64-bit members", 5, "Geometry.LongPoint", {{"x", 9}, {"y", 9}}, "unknown type"},
+        {"a third member", 5, "Geometry.IntPoint3", {{"x", 8}, {"y", 8}, {"z", 8}}, "unknown type"},
+        {"a third untyped member",
+         3,
+         "Geometry.IntPoint3",
+         {{"x", 8}, {"y", 8}, {"z", 8}},
+         "unknown type"},
+        {"x alone", 5, "Geometry.Line", {{"x", 8}}, "unknown type"},
+        {"a known class of another shape",
+         5,
+         "Lyren.Block+Kind",
+         {{"value__", 8}},
+         "not an integer vector"},
+    };
+    SaveCodec codec;
+    for (const ForeignVector& c : cases) {
+        auto s = codec.DecodeScreen(ScreenWithForeignVectors(c, {-3, 7}, {INT_MIN, 12}));
+        if (c.error) {
+            ASSERT_FALSE(s.ok()) << c.name;
+            EXPECT_NE(s.error().find(c.error), std::string::npos) << c.name << ": " << s.error();
+            continue;
+        }
+        ASSERT_TRUE(s.ok()) << c.name << ": " << s.error();
+        ASSERT_EQ(s.value().blocks.size(), 2u) << c.name;
+        EXPECT_EQ(s.value().blocks[0].pos, Vec2i(-3, 7)) << c.name;
+        EXPECT_EQ(s.value().blocks[1].pos, Vec2i(INT_MIN, 12)) << c.name;
+        EXPECT_EQ(s.value().blocks[0].kind, Block::filled) << c.name;
+        EXPECT_EQ(s.value().blocks[1].kind, Block::solution) << c.name;
+
+        // Written back under our own name only.
+        std::string again = codec.Encode(s.value()).value();
+        EXPECT_NE(again.find("eng.Vec2i"), std::string::npos) << c.name;
+        EXPECT_EQ(again.find(c.className), std::string::npos) << c.name;
+        auto back = codec.DecodeScreen(again);
+        ASSERT_TRUE(back.ok()) << c.name << ": " << back.error();
+        ExpectSameScreen(s.value(), back.value(), c.name);
+    }
+}
