@@ -1,6 +1,7 @@
 // The record tree of a file onto the game's records, by class and member name. A null where a
 // record, list or string may stand reads as an empty one, as the game's records cannot be null;
-// anything of another class than the member asks for fails the whole read.
+// a null text member is noted beside it, so that saving gives it back as null. Anything of
+// another class than the member asks for fails the whole read.
 //
 // Blocks are the bulk of a save, so their classes are checked once per class description rather
 // than once per block.
@@ -130,9 +131,9 @@ class TreeReader {
         World w;
         if (v.IsNull()) return w;
         Fields f(v, SaveSchema::kWorld);
-        w.name = f.String("name");
-        w.id = f.String("id");
-        w.author = f.String("author");
+        w.name = f.String("name", &w.nullTexts.name);
+        w.id = f.String("id", &w.nullTexts.id);
+        w.author = f.String("author", &w.nullTexts.author);
         w.startingAltitude = f.Int32("startingAltitude");
         const Value& screens = f.Get("screens");
         const Value& environment = f.Get("environment");
@@ -167,7 +168,7 @@ class TreeReader {
         d.saved = f.Boolean("saved");
         d.savedEver = f.Boolean("savedEver");
         d.hue = f.Single("hue");
-        d.creatureGUID = f.String("creatureGUID");
+        d.creatureGUID = f.String("creatureGUID", &d.creatureGUIDNull);
         const Value& position = f.Get("position");
         Check(f);
         d.position = Vec(position, "DeerSaveData.position");

@@ -281,13 +281,20 @@ TEST(SaveFileLayout, EveryClassRecordIsLaidOutAsTheFormatterLaysItOut) {
     }
 }
 
-// Another program's libraries for the same classes, kept through every class and member type.
-Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>& done) {
-    auto swap = [](std::string s) {
-        const std::string from = "Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-        const std::string to =
-            "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-        for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+using Renames = std::vector<std::pair<std::string, std::string>>;
+
+const Renames kAnotherLibrary{{"Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
+                               "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, "
+                               "PublicKeyToken=null"}};
+
+// Another program's names for the same classes (by default only another library), kept through
+// every class and member type.
+Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>& done,
+                       const Renames& renames = kAnotherLibrary) {
+    auto swap = [&](std::string s) {
+        for (auto& [from, to] : renames)
+            for (size_t at; (at = s.find(from)) != std::string::npos;)
+                s.replace(at, from.size(), to);
         return s;
     };
     auto retype = [&](Nrbf::MemberType t) {
@@ -300,7 +307,7 @@ Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>&
         std::vector<Nrbf::Member> members;
         for (auto& m : o->cls->members) members.push_back({m.name, retype(m.type)});
         std::vector<Nrbf::Value> values;
-        for (auto& child : o->values) values.push_back(Relabelled(child, done));
+        for (auto& child : o->values) values.push_back(Relabelled(child, done, renames));
         return done[o] = Nrbf::NewObject(
                    Nrbf::MakeClass(swap(o->cls->name), swap(o->cls->library), members), values,
                    o->valueType);
@@ -308,7 +315,7 @@ Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>&
     if (const Nrbf::Array* a = v.AsArray()) {
         auto copy = std::make_shared<Nrbf::Array>(*a);
         copy->element = retype(a->element);
-        for (auto& item : copy->items) item = Relabelled(item, done);
+        for (auto& item : copy->items) item = Relabelled(item, done, renames);
         return copy;
     }
     return v;
@@ -337,6 +344,89 @@ TEST(SaveFileForeign, AnotherProgramsLibrariesLoadAndNullRecordsReadAsEmpty) {
     EXPECT_TRUE(empty.value().allWorldData.empty());
     EXPECT_TRUE(empty.value().inventory.inventory.empty());
     EXPECT_EQ(empty.value().jumps, 345);
+}
+
+// The first record of the class in the tree, depth first; the tree must hold one.
+Nrbf::Object* FirstRecord(const Nrbf::Value& root, std::string_view className) {
+    std::vector<const Nrbf::Value*> todo{&root};
+    while (!todo.empty()) {
+        const Nrbf::Value* v = todo.back();
+        todo.pop_back();
+        if (Nrbf::Object* o = v->AsObject()) {
+            if (Nrbf::CanonicalTypeName(o->ClassName()) == className) return o;
+            for (size_t i = o->values.size(); i-- > 0;) todo.push_back(&o->values[i]);
+        } else if (const Nrbf::Array* a = v->AsArray()) {
+            for (size_t i = a->items.size(); i-- > 0;) todo.push_back(&a->items[i]);
+        }
+    }
+    ADD_FAILURE() << "no " << className;
+    static Nrbf::Object none;
+    return &none;
+}
+
+// Saves of other writers: the vector under their own class and library names, the game's classes
+// in their own library, and texts they never set left null. Each reads field for field, and is
+// written back under our names with the null texts still null.
+TEST(SaveFileForeign, OtherWritersNamesAndNullTextsRoundTrip) {
+    const std::string lyren = "Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const std::string engine = "LyrenEngine, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const std::string other =
+        "Lyren.Game, Version=2.0.0.0, Culture=neutral, PublicKeyToken=0123456789abcdef";
+    const Renames writers[] = {
+        {{"eng.Vec2i", "Geometry.IntPoint"},
+         {engine, "Geometry.Tools, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null"},
+         {lyren, "Climber, Version=3.2.0.0, Culture=neutral, PublicKeyToken=null"}},
+        // The vector as a class of the game's own library.
+        {{"eng.Vec2i", "Tiles+Cell"}, {engine, other}, {lyren, other}},
+    };
+    for (const Renames& renames : writers) {
+        const std::string& vectorName = renames[0].second;
+        SaveData expected = FullSave(3);
+        std::map<const void*, Nrbf::Value> done;
+        Nrbf::Value tree = Relabelled(SaveCodec::ToValue(expected), done, renames);
+        Nrbf::Object* world = FirstRecord(tree, "Lyren.World");
+        world->Find("author")->data = Nrbf::Null{};
+        world->Find("id")->data = Nrbf::Null{};
+        FirstRecord(tree, "DeerSaveData")->Find("creatureGUID")->data = Nrbf::Null{};
+        expected.world.author.clear();
+        expected.world.id.clear();
+        expected.allWorldData["guid-w1"].deer[0].creatureGUID.clear();
+
+        auto bytes = Nrbf::Writer().Write(tree);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        ASSERT_NE(bytes.value().find(vectorName), std::string::npos) << vectorName;
+        ASSERT_EQ(bytes.value().find("eng.Vec2i"), std::string::npos) << vectorName;
+        SaveCodec codec;
+        auto loaded = codec.DecodeSave(bytes.value());
+        ASSERT_TRUE(loaded.ok()) << vectorName << ": " << loaded.error();
+        ExpectSameSave(expected, loaded.value());
+
+        std::string saved = codec.Encode(loaded.value()).value();
+        EXPECT_EQ(saved.find(vectorName), std::string::npos) << vectorName;
+        auto again = codec.DecodeSave(saved);
+        ASSERT_TRUE(again.ok()) << vectorName << ": " << again.error();
+        ExpectSameSave(expected, again.value());
+        // Read without the game's types, as the file holds it.
+        auto raw = Nrbf::Reader().Read(saved);
+        ASSERT_TRUE(raw.ok()) << raw.error();
+        const Nrbf::Object* savedWorld = FirstRecord(raw.value(), "Lyren.World");
+        EXPECT_TRUE(savedWorld->Find("author")->IsNull()) << vectorName;
+        EXPECT_TRUE(savedWorld->Find("id")->IsNull()) << vectorName;
+        EXPECT_EQ(*savedWorld->Find("name")->AsString(), "Mossy Spire") << vectorName;
+        const Nrbf::Object* savedDeer = FirstRecord(raw.value(), "DeerSaveData");
+        EXPECT_TRUE(savedDeer->Find("creatureGUID")->IsNull()) << vectorName;
+        EXPECT_EQ(savedDeer->Find("position")->AsObject()->ClassName(), "eng.Vec2i");
+
+        // Once the game fills a text that was null, it is saved as that text.
+        SaveData filled = again.value();
+        filled.world.author = "Ana";
+        filled.allWorldData["guid-w1"].deer[0].creatureGUID = "deer-2";
+        auto back = codec.DecodeSave(codec.Encode(filled).value());
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back.value().world.author, "Ana");
+        EXPECT_FALSE(back.value().world.nullTexts.author);
+        EXPECT_EQ(back.value().allWorldData["guid-w1"].deer[0].creatureGUID, "deer-2");
+    }
 }
 
 // A screen file as a formatter may write it with types left out (the known list supplies them),
