@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,9 @@ class RecordingOps : public FileOps {
     bool SyncFolder(const std::string& folder) override {
         return !Fails("sync folder " + Name(folder)) && real_.SyncFolder(folder);
     }
+    bool Link(const std::string& from, const std::string& to) override {
+        return !Fails("link " + Name(from) + " " + Name(to)) && real_.Link(from, to);
+    }
 
   private:
     bool Fails(std::string call) {
@@ -158,6 +162,43 @@ TEST_F(NrbfFiles, AFailingStepKeepsTheOldFileAndLeavesNoTemporary) {
         EXPECT_EQ(ReadWholeFile(path).value(), "old bytes") << step;
         EXPECT_EQ(FileCount(), 1u) << step;
     }
+}
+
+TEST_F(NrbfFiles, AKeptCopyOutlivesTheFileBeingReplacedWithOrWithoutHardLinks) {
+    std::string path = Path("SaveData.dat"), copy = Path("SaveData.dat.bak");
+    for (bool links : {true, false}) {
+        ASSERT_TRUE(WriteFileAtomically(copy, "oldest").ok());
+        ASSERT_TRUE(WriteFileAtomically(path, "old").ok());
+        RecordingOps ops(dir_);
+        if (!links) ops.failAt = "link SaveData.dat SaveData.dat.bak.new";
+        Status kept = KeepCopy(path, copy, ops);
+        ASSERT_TRUE(kept.ok()) << links << ": " << kept.error;
+        EXPECT_EQ(std::count(ops.calls.begin(), ops.calls.end(), ops.failAt), links ? 0 : 1);
+        ASSERT_TRUE(WriteFileAtomically(path, "new").ok());
+        EXPECT_EQ(ReadWholeFile(copy).value(), "old") << links;
+        EXPECT_EQ(ReadWholeFile(path).value(), "new") << links;
+        EXPECT_EQ(FileCount(), 2u) << links;
+    }
+}
+
+TEST_F(NrbfFiles, MovingAFileAsideNeverReplacesAnother) {
+    std::string path = Path("SaveData.dat");
+    const char* contents[] = {"first", "second", "third"};
+    const char* names[] = {"SaveData.dat.damaged", "SaveData.dat.damaged-2",
+                           "SaveData.dat.damaged-3"};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WriteFileAtomically(path, contents[i]).ok());
+        auto moved = MoveAside(path, ".damaged");
+        ASSERT_TRUE(moved.ok()) << moved.error();
+        EXPECT_EQ(moved.value(), Path(names[i]));
+    }
+    EXPECT_FALSE(fs::exists(path));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(ReadWholeFile(Path(names[i])).value(), contents[i]);
+    // Only files move: a folder in the file's place stays where it is.
+    fs::create_directories(path);
+    EXPECT_FALSE(MoveAside(path, ".damaged").ok());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(MoveAside(Path("missing.dat"), ".damaged").ok());
 }
 
 TEST_F(NrbfFiles, MissingEmptyAndDamagedFilesAreErrorsNamingTheFile) {

@@ -47,6 +47,9 @@ class PosixOps final : public FileOps {
         return ::rename(from.c_str(), to.c_str()) == 0;
     }
     bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+    bool Link(const std::string& from, const std::string& to) override {
+        return ::link(from.c_str(), to.c_str()) == 0;
+    }
     bool SyncFolder(const std::string& folder) override {
         int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         if (dir < 0) return false;
@@ -88,6 +91,33 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes, File
     // cost what was saved.
     ops.SyncFolder(FolderOf(path));
     return Status::Ok();
+}
+
+Status KeepCopy(const std::string& path, const std::string& copy, FileOps& ops) {
+    // The new name is made beside the old copy and then renamed over it, so that the old copy
+    // stays whole until the new one is there.
+    std::string fresh = copy + ".new";
+    ops.Remove(fresh);  // left by a crash, if at all
+    if (ops.Link(path, fresh)) {
+        if (ops.Rename(fresh, copy)) return Status::Ok();
+        ops.Remove(fresh);
+    }
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Status::Fail("cannot keep a copy of " + path + ": " + bytes.error());
+    return WriteFileAtomically(copy, bytes.value(), ops);
+}
+
+Result<std::string> MoveAside(const std::string& path, const std::string& suffix, FileOps& ops) {
+    using R = Result<std::string>;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return R::Fail("cannot move " + path + ": " + Reason());
+    if (!S_ISREG(st.st_mode)) return R::Fail("cannot move " + path + ": it is not a file");
+    std::string to = path + suffix;
+    for (int n = 2; ::lstat(to.c_str(), &st) == 0; ++n)
+        to = path + suffix + "-" + std::to_string(n);
+    if (!ops.Rename(path, to))
+        return R::Fail("cannot move " + path + " to " + to + ": " + Reason());
+    return R::Ok(std::move(to));
 }
 
 Result<std::string> ReadWholeFile(const std::string& path) {

@@ -1,4 +1,5 @@
-// Whole-file reading and crash-safe writing of save and screen files.
+// Whole-file reading and crash-safe writing of save and screen files, and the copies and moves
+// that keep earlier saves out of harm's way.
 #pragma once
 
 #include <string>
@@ -27,6 +28,8 @@ class FileOps {
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
     virtual bool Remove(const std::string& path) = 0;
     virtual bool SyncFolder(const std::string& folder) = 0;
+    // A second name `to` for the file at `from`; fails where `to` exists.
+    virtual bool Link(const std::string& from, const std::string& to) = 0;
 };
 
 // The real operations, on the POSIX calls.
@@ -37,6 +40,17 @@ FileOps& PosixFileOps();
 // torn one.
 Status WriteFileAtomically(const std::string& path, std::string_view bytes,
                            FileOps& ops = PosixFileOps());
+
+// Makes `copy` hold what the file at `path` holds now, leaving `path` alone: a second name for
+// the same file, which costs nothing however large it is, or, on file systems that refuse those,
+// a copy written as above. On failure the old `copy` is left as it was.
+Status KeepCopy(const std::string& path, const std::string& copy, FileOps& ops = PosixFileOps());
+
+// Renames the file at `path` to `path` + `suffix`, or, where another file has that name, to the
+// first free one of `path` + `suffix` + "-2", "-3", ...; never over another file. The new path.
+// Only files are moved.
+Result<std::string> MoveAside(const std::string& path, const std::string& suffix,
+                              FileOps& ops = PosixFileOps());
 
 // The file's whole content; a missing or unreadable file is an error (an empty one is not).
 Result<std::string> ReadWholeFile(const std::string& path);
