@@ -1,4 +1,8 @@
-// The application hub's saving and loading of the player's progress.
+// The application hub's saving and loading of the player's progress. Each save keeps the one it
+// replaces as a backup; a start that cannot read the last save moves it aside, to be mended, and
+// goes back to the backup.
+#include <optional>
+
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "frame/hub/GameSystem.h"
@@ -20,6 +24,23 @@ void GameSystem::Load() {
     SaveLoad(false);
 }
 
+namespace {
+
+// A save that cannot be read is moved aside before anything can be written over it.
+std::optional<SaveData> ReadOrMoveAside(const std::string& path) {
+    auto loaded = SaveFile::Read(path);
+    if (loaded) return std::move(loaded.value());
+    eng::LogError(loaded.error());
+    if (auto moved = SaveFile::MoveAside(path))
+        eng::LogWarningF("The unreadable save was moved to {}, where lyren-save can mend it",
+                         moved.value());
+    else
+        eng::LogWarning(moved.error());
+    return std::nullopt;
+}
+
+}  // namespace
+
 void GameSystem::SaveLoad(bool save) {
     eng::LogInfo(save ? "Saving" : "Loading");
     if (!system) {
@@ -28,21 +49,29 @@ void GameSystem::SaveLoad(bool save) {
     }
     std::string path = GetSavePath() + SaveFile::kFileName;
     if (save) {
+        // The save being replaced becomes the backup, for a start that cannot read the new one.
+        if (eng::Paths::Exists(path)) {
+            if (auto kept = SaveFile::KeepBackup(path); !kept) eng::LogWarning(kept.error);
+        }
         if (auto written = SaveFile::Write(path, system->saveData); !written)
             eng::LogError(written.error);
         return;
     }
+    std::string backup = SaveFile::BackupPath(path);
     // A first start has no file yet; the fresh record stays and is saved right after.
-    if (!eng::Paths::Exists(path)) {
+    if (!eng::Paths::Exists(path) && !eng::Paths::Exists(backup)) {
         eng::LogInfoF("No saved progress yet at {}", path);
         return;
     }
-    auto loaded = SaveFile::Read(path);
-    if (!loaded) {
-        eng::LogError(loaded.error());
-        return;
+    for (const std::string& file : {path, backup}) {
+        if (!eng::Paths::Exists(file)) continue;
+        if (file == backup) eng::LogWarningF("Going back to the save before the last, {}", backup);
+        if (auto loaded = ReadOrMoveAside(file)) {
+            system->saveData = std::move(*loaded);
+            return;
+        }
     }
-    system->saveData = std::move(loaded.value());
+    eng::LogWarningF("No saved progress could be read at {}; the progress in memory stays", path);
 }
 
 }  // namespace Lyren

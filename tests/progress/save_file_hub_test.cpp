@@ -1,9 +1,12 @@
 // The hub's saving and loading: the log lines, the first start, and damaged, foreign and hostile
-// files, each of which is one logged error that leaves the progress in memory as it was.
+// files, each of which is one logged error that leaves the progress in memory as it was; the
+// backup a start goes back to, and the damaged files it moves aside.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -62,9 +65,31 @@ struct SaveFileHub : ::testing::Test {
         hub->saveData.playedTutorial = true;
         o->SetActive(true);
     }
+    // The game closed and started again.
+    void Restart() {
+        e.DestroyImmediate(hub->object);
+        MakeHub();
+    }
     std::string SavePath() const { return dir + "/Save/SaveData.dat"; }
-    void WriteFile(const std::string& bytes) const {
-        std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << bytes;
+    std::string BackupPath() const { return SavePath() + ".bak"; }
+    void WriteFile(const std::string& bytes, const std::string& path = "") const {
+        std::ofstream(path.empty() ? SavePath() : path, std::ios::binary | std::ios::trunc)
+            << bytes;
+    }
+    std::string Bytes(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The files moved aside from `path`, by name.
+    std::vector<std::string> MovedAside(const std::string& path) const {
+        std::regex name(
+            std::regex_replace(fs::path(path).filename().string(), std::regex(R"(\.)"), R"(\.)") +
+            R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
+        std::vector<std::string> out;
+        for (auto& f : fs::directory_iterator(dir + "/Save"))
+            if (std::regex_match(f.path().filename().string(), name)) out.push_back(f.path());
+        std::sort(out.begin(), out.end());
+        return out;
     }
 };
 
@@ -212,6 +237,90 @@ TEST_F(SaveFileHub, AFolderInPlaceOfTheFileIsLoggedOnBothWays) {
     GameSystem::Save();
     EXPECT_EQ(cap.Count(eng::LogLevel::Error), 2);
     EXPECT_EQ(Encoded(hub->saveData), Encoded(Progress()));
+}
+
+// One bit flipped in the file, at a byte counted from the start (or, negative, from the end).
+std::string Flipped(std::string bytes, long at, int bit) {
+    size_t i = at < 0 ? bytes.size() - size_t(-at) : size_t(at);
+    bytes[i] = char(bytes[i] ^ (1 << bit));
+    return bytes;
+}
+
+TEST_F(SaveFileHub, AStartThatCannotReadTheSaveGoesBackToTheBackupAndMovesTheSaveAside) {
+    SaveData later = Progress();
+    later.jumps = 77;
+    const std::string laterBytes = Encoded(later);
+    const size_t className = laterBytes.find("SaveData");
+    ASSERT_NE(className, std::string::npos);
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> change;  // the damaged bytes
+    } damages[] = {
+        {"the header", [](const std::string& b) { return Flipped(b, 0, 0); }},
+        {"a class name", [&](const std::string& b) { return Flipped(b, long(className) + 2, 5); }},
+        {"the end record", [](const std::string& b) { return Flipped(b, -1, 0); }},
+        {"a length", [&](const std::string& b) { return Flipped(b, long(className) - 1, 6); }},
+    };
+    for (const Damage& d : damages) {
+        fs::remove_all(dir);
+        MakeHub();
+        hub->saveData = Progress();
+        GameSystem::Save();
+        hub->saveData = later;
+        GameSystem::Save();
+        ASSERT_EQ(Bytes(SavePath()), laterBytes) << d.name;
+        ASSERT_EQ(Bytes(BackupPath()), Encoded(Progress())) << d.name;
+        const std::string damaged = d.change(laterBytes);
+        WriteFile(damaged);
+        ASSERT_FALSE(SaveCodec().DecodeSave(damaged).ok()) << d.name;
+
+        eng::LogCapture cap;
+        Restart();
+        EXPECT_EQ(Encoded(hub->saveData), Encoded(Progress())) << d.name;
+        EXPECT_EQ(cap.Count(eng::LogLevel::Error), 1) << d.name;
+        EXPECT_TRUE(cap.Contains(BackupPath())) << d.name;
+        auto moved = MovedAside(SavePath());
+        ASSERT_EQ(moved.size(), 1u) << d.name;
+        EXPECT_EQ(Bytes(moved[0]), damaged) << d.name;
+        EXPECT_TRUE(cap.Contains(moved[0])) << d.name << ": the log says where it went";
+        // The start saved the progress it went back to, and the backup is still there.
+        EXPECT_EQ(Bytes(SavePath()), Encoded(Progress())) << d.name;
+        EXPECT_EQ(Bytes(BackupPath()), Encoded(Progress())) << d.name;
+        e.DestroyImmediate(hub->object);
+    }
+}
+
+TEST_F(SaveFileHub, AStartWithoutAReadableSaveOrBackupMovesBothAsideAndStartsAfresh) {
+    const std::string damaged = Flipped(Encoded(Progress()), 0, 0);
+    SaveData fresh;
+    fresh.playedTutorial = true;  // as MakeHub starts it
+    struct Case {
+        const char* name;
+        bool save, backup;  // which of the two files are there, both damaged
+    } cases[] = {{"save and backup", true, true},
+                 {"save alone", true, false},
+                 {"backup alone", false, true}};
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/Save");
+        if (c.save) WriteFile(damaged);
+        if (c.backup) WriteFile(damaged, BackupPath());
+        eng::LogCapture cap;
+        MakeHub();
+        EXPECT_EQ(Encoded(hub->saveData), Encoded(fresh)) << c.name;
+        EXPECT_EQ(cap.Count(eng::LogLevel::Error), int(c.save) + int(c.backup)) << c.name;
+        EXPECT_EQ(MovedAside(SavePath()).size(), size_t(c.save)) << c.name;
+        EXPECT_EQ(MovedAside(BackupPath()).size(), size_t(c.backup)) << c.name;
+        for (auto& moved : MovedAside(SavePath())) EXPECT_EQ(Bytes(moved), damaged) << c.name;
+        for (auto& moved : MovedAside(BackupPath())) EXPECT_EQ(Bytes(moved), damaged) << c.name;
+        // Saving again and again leaves the damaged files alone.
+        GameSystem::Save();
+        GameSystem::Save();
+        EXPECT_EQ(MovedAside(SavePath()).size(), size_t(c.save)) << c.name;
+        EXPECT_EQ(MovedAside(BackupPath()).size(), size_t(c.backup)) << c.name;
+        EXPECT_TRUE(SaveFile::Read(BackupPath()).ok()) << c.name;
+        e.DestroyImmediate(hub->object);
+    }
 }
 
 }  // namespace

@@ -281,13 +281,20 @@ TEST(SaveFileLayout, EveryClassRecordIsLaidOutAsTheFormatterLaysItOut) {
     }
 }
 
-// Another program's libraries for the same classes, kept through every class and member type.
-Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>& done) {
-    auto swap = [](std::string s) {
-        const std::string from = "Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-        const std::string to =
-            "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-        for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+using Renames = std::vector<std::pair<std::string, std::string>>;
+
+const Renames kAnotherLibrary{{"Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
+                               "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, "
+                               "PublicKeyToken=null"}};
+
+// Another program's names for the same classes (by default only another library), kept through
+// every class and member type.
+Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>& done,
+                       const Renames& renames = kAnotherLibrary) {
+    auto swap = [&](std::string s) {
+        for (auto& [from, to] : renames)
+            for (size_t at; (at = s.find(from)) != std::string::npos;)
+                s.replace(at, from.size(), to);
         return s;
     };
     auto retype = [&](Nrbf::MemberType t) {
@@ -300,7 +307,7 @@ Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>&
         std::vector<Nrbf::Member> members;
         for (auto& m : o->cls->members) members.push_back({m.name, retype(m.type)});
         std::vector<Nrbf::Value> values;
-        for (auto& child : o->values) values.push_back(Relabelled(child, done));
+        for (auto& child : o->values) values.push_back(Relabelled(child, done, renames));
         return done[o] = Nrbf::NewObject(
                    Nrbf::MakeClass(swap(o->cls->name), swap(o->cls->library), members), values,
                    o->valueType);
@@ -308,7 +315,7 @@ Nrbf::Value Relabelled(const Nrbf::Value& v, std::map<const void*, Nrbf::Value>&
     if (const Nrbf::Array* a = v.AsArray()) {
         auto copy = std::make_shared<Nrbf::Array>(*a);
         copy->element = retype(a->element);
-        for (auto& item : copy->items) item = Relabelled(item, done);
+        for (auto& item : copy->items) item = Relabelled(item, done, renames);
         return copy;
     }
     return v;
@@ -337,6 +344,89 @@ TEST(SaveFileForeign, AnotherProgramsLibrariesLoadAndNullRecordsReadAsEmpty) {
     EXPECT_TRUE(empty.value().allWorldData.empty());
     EXPECT_TRUE(empty.value().inventory.inventory.empty());
     EXPECT_EQ(empty.value().jumps, 345);
+}
+
+// The first record of the class in the tree, depth first; the tree must hold one.
+Nrbf::Object* FirstRecord(const Nrbf::Value& root, std::string_view className) {
+    std::vector<const Nrbf::Value*> todo{&root};
+    while (!todo.empty()) {
+        const Nrbf::Value* v = todo.back();
+        todo.pop_back();
+        if (Nrbf::Object* o = v->AsObject()) {
+            if (Nrbf::CanonicalTypeName(o->ClassName()) == className) return o;
+            for (size_t i = o->values.size(); i-- > 0;) todo.push_back(&o->values[i]);
+        } else if (const Nrbf::Array* a = v->AsArray()) {
+            for (size_t i = a->items.size(); i-- > 0;) todo.push_back(&a->items[i]);
+        }
+    }
+    ADD_FAILURE() << "no " << className;
+    static Nrbf::Object none;
+    return &none;
+}
+
+// Saves of other writers: the vector under their own class and library names, the game's classes
+// in their own library, and texts they never set left null. Each reads field for field, and is
+// written back under our names with the null texts still null.
+TEST(SaveFileForeign, OtherWritersNamesAndNullTextsRoundTrip) {
+    const std::string lyren = "Lyren, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const std::string engine = "LyrenEngine, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    const std::string other =
+        "Lyren.Game, Version=2.0.0.0, Culture=neutral, PublicKeyToken=0123456789abcdef";
+    const Renames writers[] = {
+        {{"eng.Vec2i", "Geometry.IntPoint"},
+         {engine, "Geometry.Tools, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null"},
+         {lyren, "Climber, Version=3.2.0.0, Culture=neutral, PublicKeyToken=null"}},
+        // The vector as a class of the game's own library.
+        {{"eng.Vec2i", "Tiles+Cell"}, {engine, other}, {lyren, other}},
+    };
+    for (const Renames& renames : writers) {
+        const std::string& vectorName = renames[0].second;
+        SaveData expected = FullSave(3);
+        std::map<const void*, Nrbf::Value> done;
+        Nrbf::Value tree = Relabelled(SaveCodec::ToValue(expected), done, renames);
+        Nrbf::Object* world = FirstRecord(tree, "Lyren.World");
+        world->Find("author")->data = Nrbf::Null{};
+        world->Find("id")->data = Nrbf::Null{};
+        FirstRecord(tree, "DeerSaveData")->Find("creatureGUID")->data = Nrbf::Null{};
+        expected.world.author.clear();
+        expected.world.id.clear();
+        expected.allWorldData["guid-w1"].deer[0].creatureGUID.clear();
+
+        auto bytes = Nrbf::Writer().Write(tree);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        ASSERT_NE(bytes.value().find(vectorName), std::string::npos) << vectorName;
+        ASSERT_EQ(bytes.value().find("eng.Vec2i"), std::string::npos) << vectorName;
+        SaveCodec codec;
+        auto loaded = codec.DecodeSave(bytes.value());
+        ASSERT_TRUE(loaded.ok()) << vectorName << ": " << loaded.error();
+        ExpectSameSave(expected, loaded.value());
+
+        std::string saved = codec.Encode(loaded.value()).value();
+        EXPECT_EQ(saved.find(vectorName), std::string::npos) << vectorName;
+        auto again = codec.DecodeSave(saved);
+        ASSERT_TRUE(again.ok()) << vectorName << ": " << again.error();
+        ExpectSameSave(expected, again.value());
+        // Read without the game's types, as the file holds it.
+        auto raw = Nrbf::Reader().Read(saved);
+        ASSERT_TRUE(raw.ok()) << raw.error();
+        const Nrbf::Object* savedWorld = FirstRecord(raw.value(), "Lyren.World");
+        EXPECT_TRUE(savedWorld->Find("author")->IsNull()) << vectorName;
+        EXPECT_TRUE(savedWorld->Find("id")->IsNull()) << vectorName;
+        EXPECT_EQ(*savedWorld->Find("name")->AsString(), "Mossy Spire") << vectorName;
+        const Nrbf::Object* savedDeer = FirstRecord(raw.value(), "DeerSaveData");
+        EXPECT_TRUE(savedDeer->Find("creatureGUID")->IsNull()) << vectorName;
+        EXPECT_EQ(savedDeer->Find("position")->AsObject()->ClassName(), "eng.Vec2i");
+
+        // Once the game fills a text that was null, it is saved as that text.
+        SaveData filled = again.value();
+        filled.world.author = "Ana";
+        filled.allWorldData["guid-w1"].deer[0].creatureGUID = "deer-2";
+        auto back = codec.DecodeSave(codec.Encode(filled).value());
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back.value().world.author, "Ana");
+        EXPECT_FALSE(back.value().world.nullTexts.author);
+        EXPECT_EQ(back.value().allWorldData["guid-w1"].deer[0].creatureGUID, "deer-2");
+    }
 }
 
 // A screen file as a formatter may write it with types left out (the known list supplies them),
@@ -373,3 +463,103 @@ TEST(SaveFileForeign, UntypedRecordsSharedBlocksAndEmptySlots) {
 }
 
 }  // namespace
+
+// How another writer's surrogate may have written an integer vector: its record kind, the name
+// of its class, and its members with their primitive types.
+struct ForeignVector {
+    const char* name;
+    int kind;  // ClassWithMembersAndTypes 5, ClassWithMembers 3, and their system forms 4, 2
+    const char* className;
+    std::vector<std::pair<const char*, int>>
+        members;        // primitive types: Int32 8, Int64 9, Single 11
+    const char* error;  // part of the message, or null when the vector reads
+};
+
+// A screen of two blocks; the first block's position is a vector record as `v` describes it,
+// the second's refers back to that record's class (ClassWithId).
+std::string ScreenWithForeignVectors(const ForeignVector& v, Vec2i a, Vec2i b) {
+    const bool typed = v.kind == 5 || v.kind == 4, system = v.kind == 4 || v.kind == 2;
+    auto vector = [&](nrbf_test::Bytes& out, int id, Vec2i p, bool again) {
+        if (again) {
+            out.U8(1).I32(id).I32(-5);
+        } else {
+            out.U8(v.kind).I32(id).Str(v.className).I32(int(v.members.size()));
+            for (auto& m : v.members) out.Str(m.first);
+            if (typed) {
+                for (size_t i = 0; i < v.members.size(); ++i) out.U8(0);
+                for (auto& m : v.members) out.U8(m.second);
+            }
+            if (!system) out.I32(10);
+        }
+        for (auto& [member, type] : v.members) {
+            int32_t value = member == std::string("x") ? p.x : member == std::string("y") ? p.y : 0;
+            out.I32(value);
+            if (type == 9) out.I32(value < 0 ? -1 : 0);  // the high half of an Int64
+        }
+    };
+    nrbf_test::Bytes out;
+    out.Header(1).U8(12).I32(2).Str(
+        "Climber, Version=3.2.0.0, Culture=neutral, PublicKeyToken=null");
+    out.U8(12).I32(10).Str("Geometry.Tools, Version=1.4.0.0, Culture=neutral, PublicKeyToken=null");
+    out.U8(5).I32(1).Str("Lyren.Screen").I32(3).Str("blocks").Str("width").Str("height");
+    out.U8(4).U8(0).U8(0).Str("Lyren.Block[]").I32(2).U8(8).U8(8).I32(2);
+    out.U8(9).I32(3).I32(2).I32(1);
+    out.U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Str("Lyren.Block").I32(2);
+    out.U8(5).I32(4).Str("Lyren.Block").I32(2).Str("pos").Str("kind");
+    out.U8(system ? 3 : 4).U8(4).Str(v.className);
+    if (!system) out.I32(10);
+    out.Str("Lyren.Block+Kind").I32(2).I32(2);
+    vector(out, -5, a, false);
+    out.U8(5).I32(-6).Str("Lyren.Block+Kind").I32(1).Str("value__").U8(0).U8(8).I32(2).I32(1);
+    out.U8(1).I32(7).I32(4);
+    vector(out, -8, b, true);
+    out.U8(1).I32(-9).I32(-6).I32(3);
+    return out.End().s;
+}
+
+TEST(SaveFileForeign, IntegerVectorsReadByTheirShapeWhateverTheirName) {
+    const ForeignVector cases[] = {
+        {"typed class", 5, "Geometry.IntPoint", {{"x", 8}, {"y", 8}}, nullptr},
+        {"untyped class", 3, "Geometry.IntPoint", {{"x", 8}, {"y", 8}}, nullptr},
+        {"typed system class", 4, "System.Numerics.IntPair", {{"x", 8}, {"y", 8}}, nullptr},
+        {"untyped system class", 2, "System.Numerics.IntPair", {{"x", 8}, {"y", 8}}, nullptr},
+        {"members in the other order", 5, "Tiles.Cell", {{"y", 8}, {"x", 8}}, nullptr},
+        {"float members", 5, "Geometry.Point", {{"x", 11}, {"y", 11}}, "unknown type"},
+        {"64-bit members", 5, "Geometry.LongPoint", {{"x", 9}, {"y", 9}}, "unknown type"},
+        {"a third member", 5, "Geometry.IntPoint3", {{"x", 8}, {"y", 8}, {"z", 8}}, "unknown type"},
+        {"a third untyped member",
+         3,
+         "Geometry.IntPoint3",
+         {{"x", 8}, {"y", 8}, {"z", 8}},
+         "unknown type"},
+        {"x alone", 5, "Geometry.Line", {{"x", 8}}, "unknown type"},
+        {"a known class of another shape",
+         5,
+         "Lyren.Block+Kind",
+         {{"value__", 8}},
+         "not an integer vector"},
+    };
+    SaveCodec codec;
+    for (const ForeignVector& c : cases) {
+        auto s = codec.DecodeScreen(ScreenWithForeignVectors(c, {-3, 7}, {INT_MIN, 12}));
+        if (c.error) {
+            ASSERT_FALSE(s.ok()) << c.name;
+            EXPECT_NE(s.error().find(c.error), std::string::npos) << c.name << ": " << s.error();
+            continue;
+        }
+        ASSERT_TRUE(s.ok()) << c.name << ": " << s.error();
+        ASSERT_EQ(s.value().blocks.size(), 2u) << c.name;
+        EXPECT_EQ(s.value().blocks[0].pos, Vec2i(-3, 7)) << c.name;
+        EXPECT_EQ(s.value().blocks[1].pos, Vec2i(INT_MIN, 12)) << c.name;
+        EXPECT_EQ(s.value().blocks[0].kind, Block::filled) << c.name;
+        EXPECT_EQ(s.value().blocks[1].kind, Block::solution) << c.name;
+
+        // Written back under our own name only.
+        std::string again = codec.Encode(s.value()).value();
+        EXPECT_NE(again.find("eng.Vec2i"), std::string::npos) << c.name;
+        EXPECT_EQ(again.find(c.className), std::string::npos) << c.name;
+        auto back = codec.DecodeScreen(again);
+        ASSERT_TRUE(back.ok()) << c.name << ": " << back.error();
+        ExpectSameScreen(s.value(), back.value(), c.name);
+    }
+}

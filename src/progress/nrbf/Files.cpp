@@ -21,49 +21,103 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(size_t(n));
+class PosixOps final : public FileOps {
+  public:
+    int CreateTemporary(std::string& pattern, unsigned mode) override {
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        int fd = ::mkstemp(name.data());
+        if (fd < 0) return fd;
+        pattern = name.data();
+        ::fchmod(fd, mode_t(mode));
+        return fd;
     }
-    return true;
-}
+    bool Write(int fd, std::string_view bytes) override {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            bytes.remove_prefix(size_t(n));
+        }
+        return true;
+    }
+    bool Sync(int fd) override { return ::fsync(fd) == 0; }
+    bool Close(int fd) override { return ::close(fd) == 0; }
+    bool Rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    }
+    bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+    bool Link(const std::string& from, const std::string& to) override {
+        return ::link(from.c_str(), to.c_str()) == 0;
+    }
+    bool SyncFolder(const std::string& folder) override {
+        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir < 0) return false;
+        bool ok = ::fsync(dir) == 0;
+        ::close(dir);
+        return ok;
+    }
+};
 
 }  // namespace
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return Status::Fail("cannot create a temporary file for " + path + ": " + Reason());
-    std::string tmp(name.data());
+FileOps& PosixFileOps() {
+    static PosixOps ops;
+    return ops;
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileOps& ops) {
     // mkstemp makes the file private; keep the old file's permissions, or the usual ones.
     struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    unsigned mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    std::string tmp = path + ".XXXXXX";
+    int fd = ops.CreateTemporary(tmp, mode);
+    if (fd < 0) return Status::Fail("cannot create a temporary file for " + path + ": " + Reason());
+    bool ok = ops.Write(fd, bytes) && ops.Sync(fd);
     std::string why = ok ? std::string() : Reason();
-    if (::close(fd) != 0 && ok) {
+    if (!ops.Close(fd) && ok) {
         ok = false;
         why = Reason();
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && !ops.Rename(tmp, path)) {
         ok = false;
         why = Reason();
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        ops.Remove(tmp);
         return Status::Fail("cannot write " + path + ": " + why);
     }
-    // Make the rename itself durable.
-    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // Makes the rename itself durable. The file is whole either way, so a failure here cannot
+    // cost what was saved.
+    ops.SyncFolder(FolderOf(path));
     return Status::Ok();
+}
+
+Status KeepCopy(const std::string& path, const std::string& copy, FileOps& ops) {
+    // The new name is made beside the old copy and then renamed over it, so that the old copy
+    // stays whole until the new one is there.
+    std::string fresh = copy + ".new";
+    ops.Remove(fresh);  // left by a crash, if at all
+    if (ops.Link(path, fresh)) {
+        if (ops.Rename(fresh, copy)) return Status::Ok();
+        ops.Remove(fresh);
+    }
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Status::Fail("cannot keep a copy of " + path + ": " + bytes.error());
+    return WriteFileAtomically(copy, bytes.value(), ops);
+}
+
+Result<std::string> MoveAside(const std::string& path, const std::string& suffix, FileOps& ops) {
+    using R = Result<std::string>;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return R::Fail("cannot move " + path + ": " + Reason());
+    if (!S_ISREG(st.st_mode)) return R::Fail("cannot move " + path + ": it is not a file");
+    std::string to = path + suffix;
+    for (int n = 2; ::lstat(to.c_str(), &st) == 0; ++n)
+        to = path + suffix + "-" + std::to_string(n);
+    if (!ops.Rename(path, to))
+        return R::Fail("cannot move " + path + " to " + to + ": " + Reason());
+    return R::Ok(std::move(to));
 }
 
 Result<std::string> ReadWholeFile(const std::string& path) {

@@ -292,7 +292,8 @@ class Parser {
             for (auto& m : info->members) ReadTypeInfo(m.type);
         }
         if (!system) info->library = LibraryName(I32());
-        if (options_.knownTypes && !options_.knownTypes->Contains(info->name))
+        if (options_.knownTypes && !options_.knownTypes->Contains(info->name) &&
+            !options_.knownTypes->ShapeOf(info->members, typed))
             Fail("the file holds the unknown type " + Printable(info->name));
         if (!typed) TypesFromKnownList(*info);
         ClassPtr cls = std::move(info);
@@ -301,8 +302,12 @@ class Parser {
     }
 
     void TypesFromKnownList(ClassInfo& info) {
-        const std::vector<Member>* known =
-            options_.knownTypes ? options_.knownTypes->MembersOf(info.name) : nullptr;
+        const std::vector<Member>* known = nullptr;
+        if (options_.knownTypes) {
+            known = options_.knownTypes->MembersOf(info.name);
+            if (!known && !options_.knownTypes->Contains(info.name))
+                known = options_.knownTypes->ShapeOf(info.members, false);
+        }
         if (!known) Fail(Printable(info.name) + " comes without member types");
         for (auto& m : info.members) {
             auto it = std::find_if(known->begin(), known->end(),

@@ -1,5 +1,6 @@
 #include "progress/nrbf/KnownTypes.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace Lyren::Nrbf {
@@ -60,6 +61,10 @@ void KnownTypes::Add(std::string_view typeName, std::vector<Member> members) {
     types_[CanonicalTypeName(typeName)] = std::move(members);
 }
 
+void KnownTypes::AddShape(std::vector<Member> members) {
+    shapes_.push_back(std::move(members));
+}
+
 bool KnownTypes::Contains(std::string_view typeName) const {
     return types_.count(CanonicalTypeName(typeName)) > 0;
 }
@@ -67,6 +72,20 @@ bool KnownTypes::Contains(std::string_view typeName) const {
 const std::vector<Member>* KnownTypes::MembersOf(std::string_view typeName) const {
     auto it = types_.find(CanonicalTypeName(typeName));
     return it != types_.end() && it->second ? &*it->second : nullptr;
+}
+
+const std::vector<Member>* KnownTypes::ShapeOf(const std::vector<Member>& members,
+                                               bool typed) const {
+    for (const auto& shape : shapes_) {
+        if (shape.size() != members.size()) continue;
+        bool same = std::all_of(members.begin(), members.end(), [&](const Member& m) {
+            return std::any_of(shape.begin(), shape.end(), [&](const Member& s) {
+                return s.name == m.name && (!typed || s.type == m.type);
+            });
+        });
+        if (same) return &shape;
+    }
+    return nullptr;
 }
 
 }  // namespace Lyren::Nrbf

@@ -25,12 +25,21 @@ class KnownTypes {
     // (ClassWithMembers, SystemClassWithMembers).
     void Add(std::string_view typeName, std::vector<Member> members);
 
+    // Accept, whatever its name and library, any class whose members are exactly these (in any
+    // order): a struct written by a surrogate carries the name of the writer's own type, which
+    // differs from one writer to the next.
+    void AddShape(std::vector<Member> members);
+
     bool Contains(std::string_view typeName) const;
     // Null when the class is unknown or was added without members.
     const std::vector<Member>* MembersOf(std::string_view typeName) const;
+    // The shape added for a class with these members, or null. Members without types (from the
+    // records that leave them out) are matched by name alone.
+    const std::vector<Member>* ShapeOf(const std::vector<Member>& members, bool typed) const;
 
   private:
     std::unordered_map<std::string, std::optional<std::vector<Member>>> types_;
+    std::vector<std::vector<Member>> shapes_;
 };
 
 }  // namespace Lyren::Nrbf

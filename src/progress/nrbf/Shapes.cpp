@@ -47,6 +47,20 @@ MemberType TypeRef::ArrayOf() const {
     }
 }
 
+std::vector<Member> Vec2iMembers() {
+    auto int32 = MemberType::Primitive(PrimitiveType::Int32);
+    return {{"x", int32}, {"y", int32}};
+}
+
+bool IsVec2iShape(const ClassInfo& cls) {
+    auto int32 = MemberType::Primitive(PrimitiveType::Int32);
+    auto is = [&](std::string_view name) {
+        int i = cls.IndexOf(name);
+        return i >= 0 && cls.members[size_t(i)].type == int32;
+    };
+    return cls.members.size() == 2 && is("x") && is("y");
+}
+
 std::string ListTypeName(const TypeRef& element) {
     return "System.Collections.Generic.List`1[[" + element.qualifiedName + "]]";
 }
@@ -176,8 +190,7 @@ ObjectPtr ShapeBuilder::Enum(const std::string& typeName, const std::string& lib
 
 ObjectPtr ShapeBuilder::Vec2i(eng::Vec2i v, const std::string& typeName,
                               const std::string& library) {
-    auto int32 = MemberType::Primitive(PrimitiveType::Int32);
-    ClassPtr cls = Class(typeName, library, {{"x", int32}, {"y", int32}});
+    ClassPtr cls = Class(typeName, library, Vec2iMembers());
     return NewObject(cls, {Primitive::Int32(v.x), Primitive::Int32(v.y)}, true);
 }
 

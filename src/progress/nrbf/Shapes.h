@@ -26,6 +26,12 @@ inline constexpr std::string_view kEngineLibrary =
     "LyrenEngine, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline constexpr std::string_view kVec2iTypeName = "eng.Vec2i";
 
+// The members the integer vector's surrogate writes. Every writer names the vector after its own
+// type and library, so a reader knows one by these members alone.
+std::vector<Member> Vec2iMembers();
+// True for a class of exactly the two 32-bit integer members "x" and "y", whatever its name.
+bool IsVec2iShape(const ClassInfo& cls);
+
 // A .NET type seen from outside: how a field of it is described, and its assembly-qualified
 // name as a generic argument.
 struct TypeRef {

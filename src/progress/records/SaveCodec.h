@@ -4,8 +4,10 @@
 // by their surrogate as "x" and "y".
 //
 // Reading maps the file's records onto the game's types by class and member name, whatever
-// library names and record kinds the writing program chose; only the classes of the schema are
-// accepted, and any problem is one message with nothing half-read handed back.
+// library names and record kinds the writing program chose, and integer vectors by their two
+// 32-bit members alone, as each writer's surrogate names them after a type of its own. Only the
+// classes of the schema are accepted, and any problem is one message with nothing half-read
+// handed back.
 #pragma once
 
 #include <string>

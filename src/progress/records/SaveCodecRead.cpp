@@ -1,6 +1,7 @@
 // The record tree of a file onto the game's records, by class and member name. A null where a
 // record, list or string may stand reads as an empty one, as the game's records cannot be null;
-// anything of another class than the member asks for fails the whole read.
+// a null text member is noted beside it, so that saving gives it back as null. Anything of
+// another class than the member asks for fails the whole read.
 //
 // Blocks are the bulk of a save, so their classes are checked once per class description rather
 // than once per block.
@@ -130,9 +131,9 @@ class TreeReader {
         World w;
         if (v.IsNull()) return w;
         Fields f(v, SaveSchema::kWorld);
-        w.name = f.String("name");
-        w.id = f.String("id");
-        w.author = f.String("author");
+        w.name = f.String("name", &w.nullTexts.name);
+        w.id = f.String("id", &w.nullTexts.id);
+        w.author = f.String("author", &w.nullTexts.author);
         w.startingAltitude = f.Int32("startingAltitude");
         const Value& screens = f.Get("screens");
         const Value& environment = f.Get("environment");
@@ -167,7 +168,7 @@ class TreeReader {
         d.saved = f.Boolean("saved");
         d.savedEver = f.Boolean("savedEver");
         d.hue = f.Single("hue");
-        d.creatureGUID = f.String("creatureGUID");
+        d.creatureGUID = f.String("creatureGUID", &d.creatureGUIDNull);
         const Value& position = f.Get("position");
         Check(f);
         d.position = Vec(position, "DeerSaveData.position");
@@ -239,7 +240,7 @@ class TreeReader {
     eng::Vec2i Vec(const Value& v, const char* where) {
         const Object* o = v.AsObject();
         if (!o) Fail(std::string(where) + " holds no integer vector");
-        const Layout& l = LayoutOf(*o, vecLayout_, kVec2iTypeName, "x", "y");
+        const Layout& l = VecLayout(*o, where);
         const Primitive* x = o->values[size_t(l.first)].AsPrimitive();
         const Primitive* y = o->values[size_t(l.second)].AsPrimitive();
         if (x && y && x->type == PrimitiveType::Int32 && y->type == PrimitiveType::Int32)
@@ -247,6 +248,18 @@ class TreeReader {
         auto r = ReadVec2i(v);
         if (!r) Fail(std::string(where) + ": " + r.error());
         return r.value();
+    }
+
+    // Ours by name, or another writer's by its shape: each writer's surrogate names the vector
+    // after that writer's own type.
+    const Layout& VecLayout(const Object& o, const char* where) {
+        bool seen = o.cls && o.cls.get() == vecLayout_.cls;
+        if (!seen && o.cls && o.values.size() == o.cls->members.size() && IsVec2iShape(*o.cls))
+            return vecLayout_ = Layout{o.cls.get(), o.cls->IndexOf("x"), o.cls->IndexOf("y")};
+        if (!seen && o.cls && CanonicalTypeName(o.ClassName()) != kVec2iTypeName)
+            Fail(std::string(where) + " holds a " + NameOf(o) +
+                 ", not an integer vector of 32-bit x and y");
+        return LayoutOf(o, vecLayout_, kVec2iTypeName, "x", "y");
     }
 
     // A bare 32-bit integer is taken too: some writers store enumerations as their value.

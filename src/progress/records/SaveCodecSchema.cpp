@@ -106,7 +106,8 @@ Schema Build() {
     s.known.Add(kScreen, s.screen);
     s.known.Add(kBlock, s.block);
     for (auto e : {kBlockKind, kEnvironmentKind, kColour}) s.known.Add(e, s.enumeration);
-    s.known.Add(Nrbf::kVec2iTypeName, {{"x", int32}, {"y", int32}});
+    s.known.Add(Nrbf::kVec2iTypeName, Nrbf::Vec2iMembers());
+    s.known.AddShape(Nrbf::Vec2iMembers());
     AddList(s.known, s.string);
     AddList(s.known, s.screenRef);
     AddList(s.known, s.deerRef);

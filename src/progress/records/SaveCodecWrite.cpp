@@ -12,6 +12,11 @@ namespace {
 
 using namespace Nrbf;
 
+// A text member as the file had it: null when it was null there and nothing has filled it since.
+Value TextOrNull(const std::string& text, bool wasNull) {
+    return wasNull && text.empty() ? Value() : Value(text);
+}
+
 ObjectPtr Make(const ClassPtr& cls, Values values, bool valueType = false) {
     auto o = std::make_shared<Object>();
     o->cls = cls;
@@ -122,7 +127,9 @@ class TreeBuilder {
         for (const Screen& s : w.screens) screens.push_back(ScreenOf(s));
         EnumRecords environments(Class(SaveSchema::kEnvironmentKind, s_.enumeration));
         return Make(Class(SaveSchema::kWorld, s_.world),
-                    std::vector<Value>{w.name, w.id, w.author,
+                    std::vector<Value>{TextOrNull(w.name, w.nullTexts.name),
+                                       TextOrNull(w.id, w.nullTexts.id),
+                                       TextOrNull(w.author, w.nullTexts.author),
                                        shapes_.List(s_.screenRef, std::move(screens)),
                                        environments.Get(int32_t(w.environment)),
                                        Primitive::Int32(w.startingAltitude)});
@@ -133,11 +140,12 @@ class TreeBuilder {
         std::vector<Value> deer;
         deer.reserve(w.deer.size());
         for (const DeerSaveData& d : w.deer)
-            deer.push_back(Make(
-                deerCls_,
-                std::vector<Value>{Primitive::Int32(d.screen), Vec(d.position),
-                                   Primitive::Boolean(d.saved), Primitive::Boolean(d.savedEver),
-                                   Primitive::Single(d.hue), d.creatureGUID}));
+            deer.push_back(
+                Make(deerCls_,
+                     std::vector<Value>{Primitive::Int32(d.screen), Vec(d.position),
+                                        Primitive::Boolean(d.saved),
+                                        Primitive::Boolean(d.savedEver), Primitive::Single(d.hue),
+                                        TextOrNull(d.creatureGUID, d.creatureGUIDNull)}));
         return Make(Class(SaveSchema::kWorldSaveData, s_.worldSaveData),
                     std::vector<Value>{
                         Primitive::Single(w.bestTime), Primitive::Int32(w.leastJumps),

@@ -1,5 +1,7 @@
 #include "progress/records/SaveFile.h"
 
+#include <ctime>
+
 #include "progress/records/SaveCodec.h"
 #include "progress/nrbf/Files.h"
 
@@ -36,6 +38,23 @@ Nrbf::Status Write(const std::string& path, const SaveData& save) {
 
 Nrbf::Result<SaveData> Read(const std::string& path) {
     return ReadRecord<SaveData>(path, [](const std::string& b) { return Codec().DecodeSave(b); });
+}
+
+std::string BackupPath(const std::string& path) {
+    return path + ".bak";
+}
+
+Nrbf::Status KeepBackup(const std::string& path) {
+    return Nrbf::KeepCopy(path, BackupPath(path));
+}
+
+Nrbf::Result<std::string> MoveAside(const std::string& path) {
+    // Local time, as the player would look for it; no colons, which some file systems refuse.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return Nrbf::MoveAside(path, std::string(".damaged-") + stamp);
 }
 
 Nrbf::Status WriteScreen(const std::string& path, const Screen& screen) {

@@ -18,6 +18,14 @@ inline constexpr const char* kFileName = "SaveData.dat";
 Nrbf::Status Write(const std::string& path, const SaveData& save);
 Nrbf::Result<SaveData> Read(const std::string& path);
 
+// The save before the last, beside it: what a start goes back to when the last cannot be read.
+std::string BackupPath(const std::string& path);
+// Makes the save at `path` the backup, before a new one replaces it.
+Nrbf::Status KeepBackup(const std::string& path);
+// Renames a save that cannot be read to "<path>.damaged-<date>-<time>" beside it, so that no save
+// written after it can destroy what the lyren-save tool may still mend. The new path.
+Nrbf::Result<std::string> MoveAside(const std::string& path);
+
 Nrbf::Status WriteScreen(const std::string& path, const Screen& screen);
 Nrbf::Result<Screen> ReadScreen(const std::string& path);
 

@@ -20,6 +20,9 @@ struct DeerSaveData {
     bool savedEver = false;    // freed at least once
     float hue = 0;             // 0 … 1
     std::string creatureGUID;  // the creature kind's guid
+    // Not stored as a member of its own: the save file held the guid as null, and it is saved
+    // as null again for as long as it stays empty.
+    bool creatureGUIDNull = false;
 };
 
 struct WorldSaveData {

@@ -22,6 +22,13 @@ class World {
     // Altitude of the bottom screen, for the parallax background.
     int startingAltitude = 0;
 
+    // Not stored as members of their own: which of the texts above a save file held as null
+    // rather than as text, as another writer of the format leaves a text it never set. Such a
+    // text is saved as null again for as long as it stays empty.
+    struct NullTexts {
+        bool name = false, id = false, author = false;
+    } nullTexts;
+
     World() = default;
     explicit World(std::string name_) : name(std::move(name_)) {}
 };
