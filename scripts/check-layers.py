@@ -10,6 +10,10 @@ include any library of src/.
 
 Prints each include that breaks the order as file:line with both libraries, then each circle of
 libraries, then a count by pair of libraries, and exits 1; exits 0 when the tree is clean.
+
+The top CMakeLists.txt declares each library of src/ as lyren_library(NAME LINKS ...); the LINKS
+of each must name exactly the libraries its files include, so the build links what the code uses
+and nothing it doesn't.
 """
 
 import argparse
@@ -46,6 +50,7 @@ SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".inl", ".ipp", ".c", ".cc", ".cpp", ".c
 TEST_PREFIX = "tests/"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+DECLARATION = re.compile(r"lyren_library\(\s*([\w/]+)([^)]*)\)")
 
 LEVEL = {lib: row for row, libs in enumerate(LAYERS) for lib in libs}
 # Longest folder first, so "frame/hub" wins over "frame".
@@ -187,6 +192,50 @@ def shortest_circle(edges, group):
     return [start]
 
 
+def declared_links(root):
+    """NAME -> (set of LINKS, line) from the top CMakeLists.txt's lyren_library() calls."""
+    path = os.path.join(root, "CMakeLists.txt")
+    if not os.path.isfile(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    # Comments out, so an example in one isn't read as a declaration.
+    text = re.sub(r"#[^\n]*", "", text)
+    found = {}
+    for m in DECLARATION.finditer(text):
+        words = m.group(2).split()
+        links, taking = set(), False
+        for w in words:
+            if w.isupper():
+                taking = w == "LINKS"
+            elif taking:
+                links.add(w)
+        found[m.group(1)] = (links, text.count("\n", 0, m.start()) + 1)
+    return found
+
+
+def link_problems(root, edges):
+    """Where the build's links and the includes disagree."""
+    declared = declared_links(root)
+    if not declared:
+        return []
+    problems = []
+    for lib in SRC_LIBRARIES:
+        if lib not in declared:
+            if os.path.isdir(os.path.join(root, "src", lib)):
+                problems.append(f"CMakeLists.txt: src/{lib} has no lyren_library({lib} ...)")
+            continue
+        links, line = declared[lib]
+        used = {t for t in edges.get(lib, ()) if t in LEVEL and t != lib}
+        for t in sorted(used - links):
+            problems.append(f"CMakeLists.txt:{line}: {lib} includes {t} but does not link it")
+        for t in sorted(links - used):
+            problems.append(f"CMakeLists.txt:{line}: {lib} links {t} but includes nothing of it")
+    for lib in sorted(set(declared) - set(LEVEL)):
+        problems.append(f"CMakeLists.txt:{declared[lib][1]}: {lib} is not in the layer table")
+    return problems
+
+
 def check(root, out):
     unplaced = []
     violations = []  # (file, line, lib, target, included, why)
@@ -226,6 +275,10 @@ def check(root, out):
         for a, b in zip(circle, circle[1:]):
             print(f"  {a} -> {b}: {examples[(a, b)]}", file=out)
 
+    links = link_problems(root, edges)
+    for p in links:
+        print(p, file=out)
+
     if violations:
         pairs = collections.Counter((v[2], v[3]) for v in violations)
         print(f"\n{len(violations)} includes break the layer order, by pair of libraries:",
@@ -236,7 +289,9 @@ def check(root, out):
         print(f"{len(circles)} circles of libraries", file=out)
     if unplaced:
         print(f"{len(unplaced)} files in no library", file=out)
-    if violations or circles or unplaced:
+    if links:
+        print(f"{len(links)} libraries link other than they include", file=out)
+    if violations or circles or unplaced or links:
         return 1
     print(f"layers: {files} files, {includes} includes of our own headers, all pointing down",
           file=out)

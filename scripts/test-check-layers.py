@@ -54,6 +54,17 @@ def run(files):
     return done.returncode, done.stdout + done.stderr
 
 
+def run_with_text(files, texts):
+    with tempfile.TemporaryDirectory() as root:
+        write_tree(root, files)
+        for rel, text in texts.items():
+            with open(os.path.join(root, rel), "w") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True,
+                              text=True)
+    return done.returncode, done.stdout + done.stderr
+
+
 def with_changes(changes):
     files = dict(CLEAN)
     files.update(changes)
@@ -102,6 +113,22 @@ class CheckLayers(unittest.TestCase):
         code, out = run(with_changes({"src/engine/Engine.h": ['"frame/hub/GameSystem.h"']}))
         self.assertEqual(code, 1, out)
         self.assertIn("circle of libraries: engine -> frame/hub -> frame -> engine", out)
+
+    def test_the_builds_links_must_be_the_libraries_included(self):
+        def cmake(frame_links):
+            return {"CMakeLists.txt": (
+                "# lyren_library(example LINKS nothing) in a comment is no declaration\n"
+                "lyren_library(engine EXTERNAL box2d::box2d)\n"
+                f"lyren_library(frame LINKS {frame_links})\n")}
+        code, out = run_with_text(CLEAN, cmake("engine"))
+        self.assertEqual(code, 1, out)
+        # Declared libraries agree; the folders without a declaration are named.
+        self.assertNotIn("CMakeLists.txt:3", out)
+        self.assertIn("CMakeLists.txt: src/world has no lyren_library(world ...)", out)
+        code, out = run_with_text(CLEAN, cmake(""))
+        self.assertIn("CMakeLists.txt:3: frame includes engine but does not link it", out)
+        code, out = run_with_text(CLEAN, cmake("engine sound"))
+        self.assertIn("CMakeLists.txt:3: frame links sound but includes nothing of it", out)
 
     def test_a_file_in_no_library_fails(self):
         code, out = run(with_changes({"src/misc/Thing.h": [], "tests/loose_test.cpp": []}))
