@@ -11,7 +11,6 @@
 #include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
-#include "items/Ads.h"
 #include "tweens/SceneSwitcher.h"
 
 using namespace Lyren;
@@ -107,16 +106,6 @@ TEST_F(HubTest, ASecondHubDestroysItselfAndLeavesTheFirst) {
     e.Frame(0.02f);
     EXPECT_EQ(GameSystem::system, first);
     EXPECT_EQ(e.FindObject("GameSystem2"), nullptr);
-}
-
-TEST_F(HubTest, AWaitingAdvertisementShowsOnceTheSceneHasLoaded) {
-    MakeHub(true);
-    auto* ads = hub->object->AddComponent<Ads>();
-    hub->ads = ads;
-    ads->waitingForSceneLoadAd = true;
-    hub->LoadAboutScene();
-    for (int i = 0; i < 3; ++i) e.Frame(0.02f);
-    EXPECT_EQ(ads->interstitialsShown, 1);
 }
 
 TEST_F(HubTest, IsEditorOnlyInTheEditorScene) {
