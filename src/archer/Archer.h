@@ -137,6 +137,8 @@ class Archer : public eng::Component {
     eng::Vec2 Position() const;
     void SetPosition(eng::Vec2 p);
     float Clock() const;
+    // Where the plan has her at `clock`, between its points.
+    eng::Vec2 PlannedPoint(float clock) const;
     void UpdateStanding();
     void UpdateFlying();
     void DoAirborne();

@@ -146,6 +146,8 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     // The flight is replayed, not simulated: the body only carries the mass bounces are planned
     // with.
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
+    // Moved only in the physics steps, she is drawn between them (smooth at any frame rate).
+    body->SetInterpolation(eng::RigidbodyInterpolation2D::Interpolate);
     body->SetMass(Number(tuning, "mass", 1, archerFile));
     auto* box = root->AddComponent<eng::BoxCollider2D>();
     const nlohmann::json& col = Section(tuning, "collider");

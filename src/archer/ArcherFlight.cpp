@@ -1,5 +1,6 @@
 // The flight: the planned path replayed one point per physics step from the launch, the search
 // for a contact along each moved segment, landing, falls, and the moves made by force.
+#include <algorithm>
 #include <cmath>
 
 #include "archer/Archer.h"
@@ -33,6 +34,16 @@ int Archer::trajectoryIndex() const {
 
 eng::Vec2 Archer::trajectoryVelocity() const {
     return isInFlight ? trajectory.GetVelocity(trajectoryIndex()) : eng::Vec2{};
+}
+
+eng::Vec2 Archer::PlannedPoint(float clock) const {
+    const std::vector<eng::Vec2>& p = trajectory.positions;
+    float step = engine().time.fixedDeltaTime;
+    if (p.empty() || step <= 0) return Position();
+    float along = std::max(0.f, (clock - jumpTime) / step);
+    size_t i = size_t(along);
+    if (i + 1 >= p.size()) return p.back() + screenOffset;
+    return p[i] + (p[i + 1] - p[i]) * (along - float(i)) + screenOffset;
 }
 
 bool Archer::finishedTrajectory() const {
@@ -84,6 +95,11 @@ void Archer::FixedUpdate() {
         CheckForCollisions();
         CheckFinishedAirborne();
     }
+    // Her place in the plan is read by the frame clock, which runs up to a step ahead of the
+    // physics clock and by uneven amounts, so two steps may show one point or skip one. Drawn
+    // between the steps, she is drawn at the plan's point for each step's own time instead: even
+    // steps, smooth at any frame rate. Where she is stays as read.
+    if (isInFlight) object->SetStepPose(PlannedPoint(engine().time.fixedTime));
     prevVelocity = trajectoryVelocity();
     movedLastFrame = Position() != prevPos;
     prevPos = Position();
