@@ -91,6 +91,7 @@ class Archer : public eng::Component {
     ArcherEvent jumpEvent, landEvent;
     eng::Vec2 screenSize{1.8f, 3.2f};
     float leanScale = 0.05f;  // how far the sprite leans back, per unit of curve × maxPull
+    float facingMargin = 0;   // in flight, horizontal speeds this close to 0 keep the facing
 
     // Aiming and launch (Archer.cpp).
     bool paused() const { return !inputBlockers.empty(); }

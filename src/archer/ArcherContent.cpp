@@ -111,6 +111,7 @@ void ApplyArcherTuning(Archer& a, const nlohmann::json& j, const std::string& fi
     }
     a.pullMinThreshold = Number(j, "pullMinThreshold", a.pullMinThreshold, file);
     a.leanScale = Number(j, "leanScale", a.leanScale, file);
+    a.facingMargin = Number(j, "facingMargin", a.facingMargin, file);
     a.curve = CurveField(j, "lean", a.curve, file);
     a.gravity = CurveField(j, "gravity", a.gravity, file);
     a.screenSize = Vector(j, "screenSize", a.screenSize, file);

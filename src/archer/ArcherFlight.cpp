@@ -197,7 +197,9 @@ void Archer::AnimateLanding() {
 void Archer::UpdateFlying() {
     if (trajectoryIndex() <= 0) return;
     eng::Vec2 v = trajectoryVelocity();
-    if (renderer) {
+    // A jump straight up plans a horizontal speed of rounding noise about zero: she keeps the
+    // way she faces until the flight really goes one way.
+    if (renderer && std::fabs(v.x) > facingMargin) {
         eng::Vec3& s = renderer->object->localScale;
         s.x = v.x >= 0 ? std::fabs(s.x) : -std::fabs(s.x);
     }

@@ -1,8 +1,10 @@
 // The flight: catching contacts along the moved segment, the end of a path, falls and shakes,
 // forced moves and the properties about falls.
 #include "ArcherFixture.h"
+#include "archer/ArcherContent.h"
 #include "engine/Camera.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
 #include "sound/SoundHub.h"
 
@@ -39,6 +41,46 @@ TEST_F(Flight, APathThatMeetsNoContactEndsWhereItsPointsRunOut) {
     EXPECT_EQ(Vec2(archer->object->position()), path.positions.back());
     EXPECT_NEAR(steps, 150, 2);
     EXPECT_EQ(archer->falls, 1) << "it ended far below where it started";
+}
+
+// A launch straight up is planned with a horizontal speed of rounding noise about zero; she keeps
+// her facing through it, and still turns when a flight really changes its way.
+TEST_F(Flight, SheFacesTheWayTheFlightGoesAndKeepsHerFacingStraightUp) {
+    nlohmann::json tuning;
+    ASSERT_TRUE(Lyren::ArcherContent::ReadJson("archer/archer.json", tuning));
+    struct Case {
+        const char* name;
+        Vec2 pull;
+        bool wall;                   // a wall to the right that she bounces back left off
+        std::vector<float> facings;  // in the order they are shown
+    } cases[] = {
+        {"straight up", {0, -0.5f}, false, {1}},
+        {"off a wall and back", {-0.5f, -0.3f}, true, {1, -1}},
+    };
+    struct Scene : World {
+        void TestBody() override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene w;
+        w.Hub();
+        if (c.wall) w.Box({0.9f, 0.5f}, {0.2f, 3});
+        auto* ground = w.Surface({0.4f, 0}, {Dir::Up}, true);
+        Archer* a = w.MakeArcher(ground, {0.4f, 0});
+        Lyren::ArcherContent::ApplyArcherTuning(*a, tuning, "archer/archer.json");
+        a->collider->material.bounciness = 0.5f;
+        a->renderer = w.e.CreateObject("Look", a->object)->AddComponent<eng::SpriteRenderer>();
+        w.Frames(2);
+        w.Jump(c.pull);
+        std::vector<float> shown;
+        for (int i = 0; i < 60 && a->isInFlight; ++i) {
+            w.Frames();
+            if (!a->isInFlight) break;  // standing, she faces her next aim
+            float facing = a->renderer->object->localScale.x;
+            if (shown.empty() || shown.back() != facing) shown.push_back(facing);
+        }
+        EXPECT_EQ(shown, c.facings);
+    }
 }
 
 TEST_F(Flight, TheFirstStepAfterALandingTestsNothing) {
