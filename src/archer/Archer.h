@@ -45,6 +45,7 @@ class Archer : public eng::Component {
     static constexpr int kForcedPoints = 100;
     static constexpr int kBounces = 8;
     static constexpr int kForcedBounces = 10;
+    static constexpr float kStillReach = 0.01f;  // a pixel: a plan going no farther goes nowhere
 
     eng::Rigidbody2D* body = nullptr;  // found on the same object before the first frame
     eng::BoxCollider2D* collider = nullptr;
@@ -145,6 +146,7 @@ class Archer : public eng::Component {
     void DoAirborne();
     void CheckForCollisions();
     void CheckFinishedAirborne();
+    bool ContinueFlight();
     void AnimateLanding();
     void PlayNudge();
 

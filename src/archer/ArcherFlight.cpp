@@ -146,7 +146,23 @@ void Archer::CheckFinishedAirborne() {
     eng::Vec2 v = trajectoryVelocity();
     bool stopped = (eng::Vec2(prevVelocity) == v && v.Magnitude() < 0.02f) || finishedTrajectory();
     bool near = d < 0.04f && contact->CanHitch(*this);
-    if (stopped && !near) HitchToContact(contact, false);
+    if (!stopped || near) return;
+    // A plan running out in the air is no landing: put back on the contact she left, she would
+    // stand in mid-air or inside a wall, and the climb would be lost.
+    if (finishedTrajectory() && ContinueFlight()) return;
+    HitchToContact(contact, false);
+}
+
+// The flight goes on from here with the speed it had, for as long as she is in view: out of it,
+// the scroller has had no screen to take her to. A plan that takes her nowhere (wedged between
+// walls) would go on for ever, so it ends the flight too.
+bool Archer::ContinueFlight() {
+    if (!GameCamera::rect().Contains(Position())) return false;
+    RecalculateTrajectory();
+    const eng::Vec2 here = Position();
+    for (eng::Vec2 p : trajectory.positions)
+        if (eng::Vec2::Distance(p, here) > kStillReach) return true;
+    return false;
 }
 
 // ---- landing ---------------------------------------------------------------------------------
@@ -213,7 +229,9 @@ void Archer::UpdateFlying() {
 // ---- re-planning and forced moves ------------------------------------------------------------
 
 void Archer::RecalculateTrajectory() {
-    eng::Vec2 v = trajectory.GetVelocity(trajectoryIndex());
+    // Past its last point a path has no speed to give; its last step's is the flight's.
+    int last = int(trajectory.positions.size()) - 2;
+    eng::Vec2 v = trajectory.GetVelocity(std::max(0, std::min(trajectoryIndex(), last)));
     trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, v, kReplanPoints,
                                                      Trajectory(), kBounces, nullptr);
     jumpTime = Clock();

@@ -43,6 +43,59 @@ TEST_F(Flight, APathThatMeetsNoContactEndsWhereItsPointsRunOut) {
     EXPECT_EQ(archer->falls, 1) << "it ended far below where it started";
 }
 
+// A path can run out in the air (a re-plan is shorter than a launch's plan, a plan ends at a
+// wall once its bounces are spent). The flight goes on from there until a contact catches her;
+// only out of view, or going nowhere, does she go back to the contact she left.
+TEST_F(Flight, APathThatRunsOutInTheAirFliesOnWhileSheIsInView) {
+    enum class End { InView, OutOfView, Wedged };
+    struct Case {
+        const char* name;
+        End end;
+        bool caught;  // by the tuft on her way, else put back on the launch ledge's line
+    } cases[] = {
+        {"in view", End::InView, true},
+        {"out of view", End::OutOfView, false},
+        {"wedged in a wall", End::Wedged, false},
+    };
+    struct Scene : World {
+        void TestBody() override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene w;
+        w.Hub();
+        auto* ledge = w.Surface({0, 0}, {Dir::Up}, true);  // snaps her onto its line
+        Archer* a = w.MakeArcher(ledge);
+        w.Frames(3);
+        w.Jump({-0.1f, -0.5f});
+        std::vector<Vec2> plan = a->trajectory.positions;
+        ASSERT_GT(plan.size(), 40u);
+        auto* tuft = w.Surface(plan[35], {Dir::Up}, true);
+        // Cut short in the air, before the tuft.
+        a->trajectory.positions.resize(20);
+        if (c.end == End::OutOfView) {
+            eng::Object* cam = w.e.CreateObject("Camera");
+            cam->tag = "MainCamera";
+            cam->AddComponent<eng::Camera>();
+            cam->SetPosition({0, -5, 0});
+        }
+        if (c.end == End::Wedged) {
+            a->trajectory.positions.back() = {0.3f, 0.5f};
+            w.Box({0.3f, 0.5f}, {0.2f, 0.2f});
+        }
+        Vec2 end = a->trajectory.positions.back();
+        for (int i = 0; i < 200 && a->isInFlight; ++i) w.Frames();
+        ASSERT_FALSE(a->isInFlight);
+        EXPECT_EQ(a->contact, c.caught ? static_cast<Contact*>(tuft) : ledge);
+        Vec2 at = a->object->position();
+        if (c.caught) {
+            EXPECT_NEAR(at.y, plan[35].y, 1e-5f);
+        } else {
+            EXPECT_EQ(at, Vec2(end.x, 0)) << "where the ledge puts her, the last resort";
+        }
+    }
+}
+
 // A launch straight up is planned with a horizontal speed of rounding noise about zero; she keeps
 // her facing through it, and still turns when a flight really changes its way.
 TEST_F(Flight, SheFacesTheWayTheFlightGoesAndKeepsHerFacingStraightUp) {
