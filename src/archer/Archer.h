@@ -119,6 +119,9 @@ class Archer : public eng::Component {
     void TeleportToPoint(eng::Vec3 point);
     void ReturnToHighGround() { TeleportToPoint(higherPos); }
     void RecalculateTrajectory();
+    // The middle of her body where it is drawn: what the view's edges are judged by. Her place is
+    // at her feet, and judged by that a screen change put all of her out of sight.
+    eng::Vec2 SeenCentre() const;
     bool IsOffScreenUp() const;
     bool IsOffScreenDown() const;
     void ShiftScreen(eng::Vec3 direction);

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
@@ -80,11 +81,16 @@ eng::Vec2 Archer::getTrajectoryTerminalPosition() const {
     return result;
 }
 
+eng::Vec2 Archer::SeenCentre() const {
+    eng::Vec2 at = object->drawnPosition();
+    return collider ? at + collider->offset : at;
+}
+
 bool Archer::IsOffScreenUp() const {
-    return Position().y > GameCamera::rect().yMax();
+    return SeenCentre().y > GameCamera::rect().yMax();
 }
 bool Archer::IsOffScreenDown() const {
-    return Position().y < GameCamera::rect().yMin();
+    return SeenCentre().y < GameCamera::rect().yMin();
 }
 
 // ---- each physics step -----------------------------------------------------------------------
@@ -157,7 +163,7 @@ void Archer::CheckFinishedAirborne() {
 // the scroller has had no screen to take her to. A plan that takes her nowhere (wedged between
 // walls) would go on for ever, so it ends the flight too.
 bool Archer::ContinueFlight() {
-    if (!GameCamera::rect().Contains(Position())) return false;
+    if (!GameCamera::rect().Contains(SeenCentre())) return false;
     RecalculateTrajectory();
     const eng::Vec2 here = Position();
     for (eng::Vec2 p : trajectory.positions)
