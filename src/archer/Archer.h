@@ -69,6 +69,7 @@ class Archer : public eng::Component {
     const Vanta::Sheet* s_pull = nullptr;
     eng::SpriteRenderer* renderer = nullptr;
     eng::ClipPtr a_bow, a_arrow, a_nudge;
+    eng::ClipPtr a_draw, a_fullDraw, a_land;  // pull ticks, the full-draw click, the landing thud
     eng::Vec2 lastSafePos;
     eng::Vec2 highestAirbornePos;
     eng::Vec2 higherPos;
@@ -93,6 +94,11 @@ class Archer : public eng::Component {
     eng::Vec2 screenSize{1.8f, 3.2f};
     float leanScale = 0.05f;  // how far the sprite leans back, per unit of curve × maxPull
     float facingMargin = 0;   // in flight, horizontal speeds this close to 0 keep the facing
+    int drawSteps = 0;        // the pull ticks as it passes each 1/drawSteps of a full draw
+    // Landings after falls of these heights (from the flight's highest point) thud at these
+    // parts of the thud's volume, and in between in proportion.
+    eng::Vec2 thudHeights{0, 0};
+    eng::Vec2 thudVolumes{1, 1};
 
     // Aiming and launch (Archer.cpp).
     bool paused() const { return !inputBlockers.empty(); }
@@ -152,8 +158,13 @@ class Archer : public eng::Component {
     bool ContinueFlight();
     void AnimateLanding();
     void PlayNudge();
+    void TickDraw();
+    void PlayThud(float height);
+    // On the effects source, once, at `share` of the clip's volume; nothing at 0 or less.
+    void PlayEffect(const eng::ClipPtr& clip, float share);
 
     InputCapture* capture_ = nullptr;
+    int drawLevel_ = 0;  // how many steps of a full draw the pull has passed
 };
 
 }  // namespace Lyren

@@ -190,6 +190,7 @@ void Archer::TeleportToPoint(eng::Vec3 point) {
         if (intensity > kShakeThreshold && GameEngine::e && GameEngine::e->gameCam)
             GameEngine::e->gameCam->Shake(intensity);
     }
+    PlayThud(highestAirbornePos.y - point.y);
     object->SetPosition({point.x, point.y, point.z});
     anchorPosition = lastSafePos = Position();
     if (Position().y > higherPos.y) {
@@ -202,6 +203,13 @@ void Archer::TeleportToPoint(eng::Vec3 point) {
     screenOffset = {};
     isInFlight = false;
     shouldSave = true;
+}
+
+void Archer::PlayThud(float height) {
+    float t = thudHeights.y > thudHeights.x
+                  ? eng::Clamp01((height - thudHeights.x) / (thudHeights.y - thudHeights.x))
+                  : 1.f;
+    PlayEffect(a_land, thudVolumes.x + (thudVolumes.y - thudVolumes.x) * t);
 }
 
 void Archer::AnimateLanding() {

@@ -238,6 +238,34 @@ TEST_F(Flight, LandingMoreThanATenthBelowTheLastRestIsAFall) {
     }
 }
 
+// The thud of a landing is as loud as the fall from the flight's highest point was high.
+TEST_F(Flight, ALandingThudsAsLoudAsTheFallWasHigh) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    const float value = 0.5f, volume = 0.8f;
+    archer->a_land = Clip("thud", value, volume);
+    archer->thudHeights = {0, 3.2f};
+    archer->thudVolumes = {0.25f, 1};
+    for (auto [drop, share] :
+         {std::pair{-0.5f, 0.25f}, {0.f, 0.25f}, {1.6f, 0.625f}, {3.2f, 1.f}, {6.f, 1.f}}) {
+        sound->SFXSource->Stop();
+        archer->highestAirbornePos = {0, 0};
+        archer->TeleportToPoint(eng::Vec3(0, -drop, 0));
+        EXPECT_NEAR(Heard(), value * volume * share, 1e-4f) << drop;
+    }
+
+    // A flight's landing: up from the ground and back onto it.
+    sound->SFXSource->Stop();
+    archer->TeleportToPoint(eng::Vec3(0, 0, 0));
+    sound->SFXSource->Stop();
+    Jump({0, -0.6f});
+    Fly();
+    ASSERT_EQ(archer->contact, ground);
+    float high = archer->highestAirbornePos.y;
+    ASSERT_GT(high, 0.3f);
+    EXPECT_NEAR(Heard(), value * volume * (0.25f + 0.75f * high / 3.2f), 1e-3f);
+}
+
 TEST_F(Flight, ALongDropShakesTheCameraWithItsLength) {
     ground = Surface({0, 0}, {});
     eng::Object* camObj = e.CreateObject("Camera");

@@ -17,6 +17,7 @@
 #include "frame/GameEngine.h"
 #include "frame/InputCapture.h"
 #include "scenes/Scenes.h"
+#include "sound/SoundHub.h"
 
 namespace {
 
@@ -53,6 +54,26 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     EXPECT_NEAR(archer->object->position().y, -0.32f, 1e-5f) << "standing on the ledge's top";
     EXPECT_EQ(archer->jumps, 1);
     EXPECT_EQ(archer->falls, 0);
+}
+
+// The archer as the game builds her finds every sound she plays, each with its clip table entry.
+TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
+    eng::SetLogEcho(false);
+    eng::Paths::SetDataDirOverride("/tmp");
+    eng::Engine e;
+    Lyren::Scenes::Setup(e);
+    Lyren::RegisterPractice(e);
+    e.LoadSceneNow(Lyren::Scenes::kPractice);
+    e.Frame(0.02f);
+    Lyren::Archer* archer = Lyren::GameEngine::e->archer;
+    Lyren::SoundHub* hub = Lyren::SoundHub::current;
+    ASSERT_TRUE(archer && hub);
+    for (const eng::ClipPtr* clip : {&archer->a_bow, &archer->a_nudge, &archer->a_draw,
+                                     &archer->a_fullDraw, &archer->a_land}) {
+        ASSERT_TRUE(*clip);
+        EXPECT_TRUE(hub->GetClipMeta(*clip)) << (*clip)->name;
+    }
+    EXPECT_GT(archer->drawSteps, 0);
 }
 
 // Steps come 50 times a second and frames 60: whichever frame the release falls on, the archer
