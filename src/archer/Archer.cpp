@@ -92,6 +92,7 @@ void Archer::RemoveInputBlocker(eng::Object* g) {
 void Archer::PointerDown(eng::Vec2 position) {
     if (InMenu()) return;
     mouseDownPos = position;
+    drawLevel_ = 0;
 }
 
 void Archer::PointerDrag(eng::Vec2 position) {
@@ -99,6 +100,7 @@ void Archer::PointerDrag(eng::Vec2 position) {
     direction = (position - mouseDownPos).Normalized();
     pull = eng::Vec2::Distance(position, mouseDownPos);
     normalizedPull = maxPull > 0 ? eng::Clamp01(Helpers::Map(pull, 0, maxPull, 0, 1)) : 1.f;
+    TickDraw();
     if (bow) bow->Draw(direction, normalizedPull);
     if (renderer) {
         eng::Vec2 lean =
@@ -122,6 +124,7 @@ void Archer::PointerUp(eng::Vec2) {
 
     highestAirbornePos = Position();
     pull = 0;
+    drawLevel_ = 0;
     isInFlight = true;
     jumpTime = Clock();
     jumps += 1;
@@ -137,6 +140,24 @@ void Archer::PointerUp(eng::Vec2) {
     }
     if (animator && s_jump) animator->Play(s_jump, 0.f, true, true);
     jumpEvent.Invoke();
+}
+
+// The pull's strength is heard: a tick each time it passes a step of a full draw, either way,
+// and a click of its own on reaching full draw.
+void Archer::TickDraw() {
+    if (drawSteps <= 0) return;
+    int level = int(normalizedPull * float(drawSteps));
+    if (level == drawLevel_) return;
+    drawLevel_ = level;
+    PlayEffect(level >= drawSteps ? a_fullDraw : a_draw, 1);
+}
+
+void Archer::PlayEffect(const eng::ClipPtr& clip, float share) {
+    SoundHub* hub = SoundHub::current;
+    if (!hub || !clip || share <= 0) return;
+    // A volume of exactly 0 would ask for the clip's default.
+    if (const ClipMeta* meta = hub->GetClipMeta(clip); meta && meta->volumeScale() > 0)
+        hub->PlayClip(clip, hub->SFXSource, false, true, false, share * meta->volumeScale());
 }
 
 void Archer::Update() {

@@ -45,6 +45,7 @@ class Archer : public eng::Component {
     static constexpr int kForcedPoints = 100;
     static constexpr int kBounces = 8;
     static constexpr int kForcedBounces = 10;
+    static constexpr float kStillReach = 0.01f;  // a pixel: a plan going no farther goes nowhere
 
     eng::Rigidbody2D* body = nullptr;  // found on the same object before the first frame
     eng::BoxCollider2D* collider = nullptr;
@@ -68,6 +69,7 @@ class Archer : public eng::Component {
     const Vanta::Sheet* s_pull = nullptr;
     eng::SpriteRenderer* renderer = nullptr;
     eng::ClipPtr a_bow, a_arrow, a_nudge;
+    eng::ClipPtr a_draw, a_fullDraw, a_land;  // pull ticks, the full-draw click, the landing thud
     eng::Vec2 lastSafePos;
     eng::Vec2 highestAirbornePos;
     eng::Vec2 higherPos;
@@ -91,6 +93,12 @@ class Archer : public eng::Component {
     ArcherEvent jumpEvent, landEvent;
     eng::Vec2 screenSize{1.8f, 3.2f};
     float leanScale = 0.05f;  // how far the sprite leans back, per unit of curve × maxPull
+    float facingMargin = 0;   // in flight, horizontal speeds this close to 0 keep the facing
+    int drawSteps = 0;        // the pull ticks as it passes each 1/drawSteps of a full draw
+    // Landings after falls of these heights (from the flight's highest point) thud at these
+    // parts of the thud's volume, and in between in proportion.
+    eng::Vec2 thudHeights{0, 0};
+    eng::Vec2 thudVolumes{1, 1};
 
     // Aiming and launch (Archer.cpp).
     bool paused() const { return !inputBlockers.empty(); }
@@ -117,6 +125,9 @@ class Archer : public eng::Component {
     void TeleportToPoint(eng::Vec3 point);
     void ReturnToHighGround() { TeleportToPoint(higherPos); }
     void RecalculateTrajectory();
+    // The middle of her body where it is drawn: what the view's edges are judged by. Her place is
+    // at her feet, and judged by that a screen change put all of her out of sight.
+    eng::Vec2 SeenCentre() const;
     bool IsOffScreenUp() const;
     bool IsOffScreenDown() const;
     void ShiftScreen(eng::Vec3 direction);
@@ -137,15 +148,23 @@ class Archer : public eng::Component {
     eng::Vec2 Position() const;
     void SetPosition(eng::Vec2 p);
     float Clock() const;
+    // Where the plan has her at `clock`, between its points.
+    eng::Vec2 PlannedPoint(float clock) const;
     void UpdateStanding();
     void UpdateFlying();
     void DoAirborne();
     void CheckForCollisions();
     void CheckFinishedAirborne();
+    bool ContinueFlight();
     void AnimateLanding();
     void PlayNudge();
+    void TickDraw();
+    void PlayThud(float height);
+    // On the effects source, once, at `share` of the clip's volume; nothing at 0 or less.
+    void PlayEffect(const eng::ClipPtr& clip, float share);
 
     InputCapture* capture_ = nullptr;
+    int drawLevel_ = 0;  // how many steps of a full draw the pull has passed
 };
 
 }  // namespace Lyren

@@ -111,6 +111,11 @@ void ApplyArcherTuning(Archer& a, const nlohmann::json& j, const std::string& fi
     }
     a.pullMinThreshold = Number(j, "pullMinThreshold", a.pullMinThreshold, file);
     a.leanScale = Number(j, "leanScale", a.leanScale, file);
+    a.facingMargin = Number(j, "facingMargin", a.facingMargin, file);
+    a.drawSteps = int(Number(j, "drawSteps", float(a.drawSteps), file));
+    const nlohmann::json& thud = Section(j, "landThud");
+    a.thudHeights = Vector(thud, "heights", a.thudHeights, file);
+    a.thudVolumes = Vector(thud, "volumes", a.thudVolumes, file);
     a.curve = CurveField(j, "lean", a.curve, file);
     a.gravity = CurveField(j, "gravity", a.gravity, file);
     a.screenSize = Vector(j, "screenSize", a.screenSize, file);
@@ -146,6 +151,8 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     // The flight is replayed, not simulated: the body only carries the mass bounces are planned
     // with.
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
+    // Moved only in the physics steps, she is drawn between them (smooth at any frame rate).
+    body->SetInterpolation(eng::RigidbodyInterpolation2D::Interpolate);
     body->SetMass(Number(tuning, "mass", 1, archerFile));
     auto* box = root->AddComponent<eng::BoxCollider2D>();
     const nlohmann::json& col = Section(tuning, "collider");
@@ -207,6 +214,9 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     archer->a_bow = Sound(Text(sounds, "bow", "bow_release", archerFile));
     archer->a_arrow = Sound(Text(sounds, "arrow", "", archerFile));
     archer->a_nudge = Sound(Text(sounds, "nudge", "wall_touch", archerFile));
+    archer->a_draw = Sound(Text(sounds, "draw", "bow_draw", archerFile));
+    archer->a_fullDraw = Sound(Text(sounds, "fullDraw", "bow_full_draw", archerFile));
+    archer->a_land = Sound(Text(sounds, "land", "land_thud", archerFile));
 
     animator->mySheet = archer->s_idle;
     animator->looping = true;

@@ -1,5 +1,6 @@
 // The flight: the planned path replayed one point per physics step from the launch, the search
 // for a contact along each moved segment, landing, falls, and the moves made by force.
+#include <algorithm>
 #include <cmath>
 
 #include "archer/Archer.h"
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
@@ -33,6 +35,16 @@ int Archer::trajectoryIndex() const {
 
 eng::Vec2 Archer::trajectoryVelocity() const {
     return isInFlight ? trajectory.GetVelocity(trajectoryIndex()) : eng::Vec2{};
+}
+
+eng::Vec2 Archer::PlannedPoint(float clock) const {
+    const std::vector<eng::Vec2>& p = trajectory.positions;
+    float step = engine().time.fixedDeltaTime;
+    if (p.empty() || step <= 0) return Position();
+    float along = std::max(0.f, (clock - jumpTime) / step);
+    size_t i = size_t(along);
+    if (i + 1 >= p.size()) return p.back() + screenOffset;
+    return p[i] + (p[i + 1] - p[i]) * (along - float(i)) + screenOffset;
 }
 
 bool Archer::finishedTrajectory() const {
@@ -69,11 +81,16 @@ eng::Vec2 Archer::getTrajectoryTerminalPosition() const {
     return result;
 }
 
+eng::Vec2 Archer::SeenCentre() const {
+    eng::Vec2 at = object->drawnPosition();
+    return collider ? at + collider->offset : at;
+}
+
 bool Archer::IsOffScreenUp() const {
-    return Position().y > GameCamera::rect().yMax();
+    return SeenCentre().y > GameCamera::rect().yMax();
 }
 bool Archer::IsOffScreenDown() const {
-    return Position().y < GameCamera::rect().yMin();
+    return SeenCentre().y < GameCamera::rect().yMin();
 }
 
 // ---- each physics step -----------------------------------------------------------------------
@@ -84,6 +101,11 @@ void Archer::FixedUpdate() {
         CheckForCollisions();
         CheckFinishedAirborne();
     }
+    // Her place in the plan is read by the frame clock, which runs up to a step ahead of the
+    // physics clock and by uneven amounts, so two steps may show one point or skip one. Drawn
+    // between the steps, she is drawn at the plan's point for each step's own time instead: even
+    // steps, smooth at any frame rate. Where she is stays as read.
+    if (isInFlight) object->SetStepPose(PlannedPoint(engine().time.fixedTime));
     prevVelocity = trajectoryVelocity();
     movedLastFrame = Position() != prevPos;
     prevPos = Position();
@@ -130,7 +152,23 @@ void Archer::CheckFinishedAirborne() {
     eng::Vec2 v = trajectoryVelocity();
     bool stopped = (eng::Vec2(prevVelocity) == v && v.Magnitude() < 0.02f) || finishedTrajectory();
     bool near = d < 0.04f && contact->CanHitch(*this);
-    if (stopped && !near) HitchToContact(contact, false);
+    if (!stopped || near) return;
+    // A plan running out in the air is no landing: put back on the contact she left, she would
+    // stand in mid-air or inside a wall, and the climb would be lost.
+    if (finishedTrajectory() && ContinueFlight()) return;
+    HitchToContact(contact, false);
+}
+
+// The flight goes on from here with the speed it had, for as long as she is in view: out of it,
+// the scroller has had no screen to take her to. A plan that takes her nowhere (wedged between
+// walls) would go on for ever, so it ends the flight too.
+bool Archer::ContinueFlight() {
+    if (!GameCamera::rect().Contains(SeenCentre())) return false;
+    RecalculateTrajectory();
+    const eng::Vec2 here = Position();
+    for (eng::Vec2 p : trajectory.positions)
+        if (eng::Vec2::Distance(p, here) > kStillReach) return true;
+    return false;
 }
 
 // ---- landing ---------------------------------------------------------------------------------
@@ -152,6 +190,7 @@ void Archer::TeleportToPoint(eng::Vec3 point) {
         if (intensity > kShakeThreshold && GameEngine::e && GameEngine::e->gameCam)
             GameEngine::e->gameCam->Shake(intensity);
     }
+    PlayThud(highestAirbornePos.y - point.y);
     object->SetPosition({point.x, point.y, point.z});
     anchorPosition = lastSafePos = Position();
     if (Position().y > higherPos.y) {
@@ -164,6 +203,13 @@ void Archer::TeleportToPoint(eng::Vec3 point) {
     screenOffset = {};
     isInFlight = false;
     shouldSave = true;
+}
+
+void Archer::PlayThud(float height) {
+    float t = thudHeights.y > thudHeights.x
+                  ? eng::Clamp01((height - thudHeights.x) / (thudHeights.y - thudHeights.x))
+                  : 1.f;
+    PlayEffect(a_land, thudVolumes.x + (thudVolumes.y - thudVolumes.x) * t);
 }
 
 void Archer::AnimateLanding() {
@@ -181,7 +227,9 @@ void Archer::AnimateLanding() {
 void Archer::UpdateFlying() {
     if (trajectoryIndex() <= 0) return;
     eng::Vec2 v = trajectoryVelocity();
-    if (renderer) {
+    // A jump straight up plans a horizontal speed of rounding noise about zero: she keeps the
+    // way she faces until the flight really goes one way.
+    if (renderer && std::fabs(v.x) > facingMargin) {
         eng::Vec3& s = renderer->object->localScale;
         s.x = v.x >= 0 ? std::fabs(s.x) : -std::fabs(s.x);
     }
@@ -195,7 +243,9 @@ void Archer::UpdateFlying() {
 // ---- re-planning and forced moves ------------------------------------------------------------
 
 void Archer::RecalculateTrajectory() {
-    eng::Vec2 v = trajectory.GetVelocity(trajectoryIndex());
+    // Past its last point a path has no speed to give; its last step's is the flight's.
+    int last = int(trajectory.positions.size()) - 2;
+    eng::Vec2 v = trajectory.GetVelocity(std::max(0, std::min(trajectoryIndex(), last)));
     trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, v, kReplanPoints,
                                                      Trajectory(), kBounces, nullptr);
     jumpTime = Clock();

@@ -133,6 +133,7 @@ void Engine::Frame(float dt) {
 
     RunStarts();
     PhysicsSteps();
+    BlendStepPoses();
     DispatchPointer();
 
     RunStarts();
@@ -186,6 +187,7 @@ void Engine::PhysicsSteps() {
         time.fixedUnscaledTime += time.fixedUnscaledDeltaTime;
         time.inFixedStep = true;
         time.fixedStepCount++;
+        BeginStepPoses();
         RunStarts();
         size_t n = registry_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -194,9 +196,43 @@ void Engine::PhysicsSteps() {
         }
         for (EngineModule* m : ModuleRange(moduleOrder_)) m->Step(time.fixedDeltaTime);
         TickRoutines(true);
+        EndStepPoses();
         time.inFixedStep = false;
         if (time.timeScale <= 0) break;  // a step callback froze time
     }
+}
+
+// ---- drawing between physics steps -----------------------------------------------------------
+
+void Engine::BeginStepPoses() {
+    for (Object* o : interpolated_) {
+        Vec2 p(o->position());
+        // Moved since the last step (or never stepped): drawn where it is now, not slid there.
+        if (!o->hasStepPose_ || p != o->stepEnd_) o->poseTo_ = p;
+        o->poseFrom_ = o->poseTo_;
+        o->stepPoseGiven_ = false;
+    }
+}
+
+void Engine::EndStepPoses() {
+    for (Object* o : interpolated_) {
+        o->stepEnd_ = Vec2(o->position());
+        o->poseTo_ = o->stepPoseGiven_ ? o->givenPose_ : o->stepEnd_;
+        o->stepPoseGiven_ = false;
+        o->hasStepPose_ = true;
+    }
+}
+
+// The blend is relative to where the last step left each object, so a move made since (in this
+// frame's updates) carries the drawing along with it.
+void Engine::BlendStepPoses() {
+    if (interpolated_.empty()) return;
+    float step = time.fixedDeltaTime;
+    float t = step > 0 ? float((scaledClock_ - fixedClock_) / step) : 1.f;
+    t = std::clamp(t, 0.f, 1.f);
+    for (Object* o : interpolated_)
+        o->ownDrawOffset_ =
+            o->hasStepPose_ ? o->poseFrom_ + (o->poseTo_ - o->poseFrom_) * t - o->stepEnd_ : Vec2{};
 }
 
 void Engine::DispatchPointer() {
@@ -317,6 +353,7 @@ void Engine::DestroyNow(Object* o) {
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         Object* x = *it;
         if (pressed_ == x) pressed_ = nullptr;
+        if (x->interpolated_) std::erase(interpolated_, x);
         for (EngineModule* m : ModuleRange(moduleOrder_)) m->ObjectDestroyed(x);
         std::erase(toDestroy_, x);
     }

@@ -139,6 +139,9 @@ private:
     void Register(Component* c);
     void RunStarts();
     void PhysicsSteps();
+    void BeginStepPoses();
+    void EndStepPoses();
+    void BlendStepPoses();
     void DispatchPointer();
     void TickRoutines(bool stepPhase);
     void FlushDestroyed();
@@ -155,6 +158,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
+    std::vector<Object*> interpolated_;  // drawn between physics steps (Object::SetInterpolated)
     std::map<std::string, ObjectTemplate> templates_;
     std::map<std::string, std::function<void(Engine&)>> scenes_;
     std::string activeScene_;

@@ -87,6 +87,28 @@ void Object::SetParent(Object* p, bool keepWorld) {
     RefreshActive(p ? p->activeInHierarchy_ : true);
 }
 
+void Object::SetInterpolated(bool on) {
+    if (interpolated_ == on) return;
+    interpolated_ = on;
+    hasStepPose_ = stepPoseGiven_ = false;
+    ownDrawOffset_ = {};
+    if (on)
+        engine_->interpolated_.push_back(this);
+    else
+        std::erase(engine_->interpolated_, this);
+}
+
+void Object::SetStepPose(Vec2 world) {
+    givenPose_ = world;
+    stepPoseGiven_ = true;
+}
+
+Vec2 Object::drawOffset() const {
+    Vec2 d;
+    for (const Object* o = this; o; o = o->parent_) d += o->ownDrawOffset_;
+    return d;
+}
+
 Object* Object::Find(std::string_view n) const {
     for (Object* c : children_)
         if (c->name == n) return c;

@@ -48,6 +48,21 @@ public:
     Vec2 TransformDirection(Vec2 local) const;  // rotation only
     void Translate(Vec3 d) { SetPosition(position() + d); }
 
+    // Drawing between physics steps. An interpolated object is drawn in each frame between where
+    // the last two physics steps left it, as far along as the frame clock has gone past the last
+    // step, so motion made only in steps looks as smooth as the frame rate. Its position stays
+    // exact: only drawing (and what asks for drawnPosition) sees the blend, which trails the
+    // exact place by up to a step. A move made outside the steps is drawn at once, not blended.
+    void SetInterpolated(bool on);
+    bool interpolated() const { return interpolated_; }
+    // What this step is drawn as, when that is not where the step leaves the object: a body that
+    // replays a plan by another clock than the steps' says where the plan has it at the step's
+    // own time. Good for the step in progress only.
+    void SetStepPose(Vec2 world);
+    // From where the object is to where it is drawn, its parents' blends included.
+    Vec2 drawOffset() const;
+    Vec3 drawnPosition() const { return position() + Vec3(drawOffset()); }
+
     Object* parent() const { return parent_; }
     // Re-parents; keeps the world position when `keepWorld` is true.
     void SetParent(Object* p, bool keepWorld = true);
@@ -130,6 +145,14 @@ private:
     bool activeInHierarchy_ = true;
     bool markedForDestroy_ = false;
     bool persistent_ = false;
+    // Interpolated drawing, kept by the engine's physics steps.
+    bool interpolated_ = false;
+    bool hasStepPose_ = false;    // poseFrom_ … stepEnd_ hold a step
+    bool stepPoseGiven_ = false;  // SetStepPose was called in the step in progress
+    Vec2 poseFrom_, poseTo_;      // drawn poses after the step before the last, and the last
+    Vec2 stepEnd_;                // where the last step left the object
+    Vec2 givenPose_;
+    Vec2 ownDrawOffset_;  // this frame's blend minus stepEnd_
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;

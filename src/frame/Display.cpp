@@ -154,9 +154,12 @@ void GameCamera::Update() {
 
 // ---- follow camera -----------------------------------------------------------------------------
 
+// Where she is drawn: a camera that followed her exact place would step with the physics while
+// she glides between the steps.
 eng::Vec2 FollowCamera::lyrenPos() const {
-    if (lyren) return lyren->position();
-    if (GameEngine::e && GameEngine::e->archerObject) return GameEngine::e->archerObject->position();
+    if (lyren) return lyren->drawnPosition();
+    if (GameEngine::e && GameEngine::e->archerObject)
+        return GameEngine::e->archerObject->drawnPosition();
     return {};
 }
 

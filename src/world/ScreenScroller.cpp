@@ -208,7 +208,7 @@ void ScreenScroller::Update() {
     if (linkContact_) LinkRestingContact();
     // The hub's camera link gives the view without a search of the scene for the main camera.
     const eng::Rect2 view = GameEngine::camera() ? GameEngine::camRect() : GameCamera::rect();
-    const float y = lyren->object->position().y;
+    const float y = lyren->SeenCentre().y;
     if (y < view.yMin() && levelIndex > 0) CycleDown();
     if (y > view.yMax()) CycleUp();
     if (lyren->shouldSave) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "archer/Archer.h"
 #include "archer/CircularContact.h"
@@ -14,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -22,6 +25,8 @@
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "generation/TrajectoryMapper.h"
+#include "sound/AudioClipMixer.h"
+#include "sound/SoundHub.h"
 
 namespace archer_test {
 
@@ -113,6 +118,29 @@ struct World : ::testing::Test {
         o->SetActive(true);
         if (hub) hub->archer = a;
         return a;
+    }
+
+    // The game's sound hub with a clip table of its own, whose clips hold one value throughout:
+    // the level of the mix tells exactly what sounds, and how loud.
+    Lyren::SoundHub* sound = nullptr;
+    std::shared_ptr<Lyren::AudioClipMixer> clips;
+    eng::ClipPtr Clip(const char* name, float value, float volume = 1) {
+        if (!sound) {
+            sound = Lyren::SoundHub::Create(e);
+            clips = std::make_shared<Lyren::AudioClipMixer>();
+            sound->clipMixer = clips;
+        }
+        auto c = std::make_shared<eng::AudioClip>();
+        c->name = name;
+        c->samples.assign(size_t(10 * eng::kAudioSampleRate), value);
+        clips->metaByClip.Add(name, Lyren::ClipMeta(volume, Lyren::ClipMeta::ClipCategory::SFX));
+        return c;
+    }
+    // The level now sounding: a hundredth of a second is mixed (past any start ramp).
+    float Heard() {
+        std::vector<float> out(2 * 441);
+        e.GetModule<eng::AudioMixer>().Mix(out.data(), 441);
+        return out[out.size() - 2];
     }
 
     void Frames(int n = 1) {

@@ -60,6 +60,36 @@ TEST_F(Aim, DraggingBackToThePressPointLaunchesNothing) {
     EXPECT_EQ(archer->pull, 0);
 }
 
+// Each quarter of a full draw the pull passes, either way, ticks once; reaching full draw clicks.
+TEST_F(Aim, ThePullTicksAtEachQuarterOfAFullDrawAndClicksAtFullDraw) {
+    const float tick = 0.001f, click = 0.1f;
+    archer->a_draw = Clip("tick", tick);
+    archer->a_fullDraw = Clip("click", click);
+    archer->drawSteps = 4;
+    const struct {
+        float pull;         // full draw is 1
+        int ticks, clicks;  // heard so far
+    } drags[] = {
+        {0.1f, 0, 0},   // short of the first quarter
+        {0.3f, 1, 0},   // past it
+        {0.45f, 1, 0},  // short of the second
+        {0.8f, 2, 0},   // two quarters in one drag: one tick
+        {1.2f, 2, 1},   // full draw
+        {1.5f, 2, 1},   // beyond it nothing more
+        {0.9f, 3, 1},   // easing off below full draw
+        {0.2f, 4, 1},   // down past two quarters: one tick
+    };
+    input->SimulateDown({0, 0});
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.pull);
+        input->SimulateDrag({0, d.pull});
+        float level = Heard();
+        int clicks = int(level / click + 0.01f);
+        EXPECT_EQ(clicks, d.clicks);
+        EXPECT_NEAR(level - float(clicks) * click, float(d.ticks) * tick, tick / 4);
+    }
+}
+
 TEST_F(Aim, TheReleaseFliesThePathPlannedForTheLastDrag) {
     input->SimulateDown({0.5f, 0.5f});
     input->SimulateDrag({0.2f, 0.1f});

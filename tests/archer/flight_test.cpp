@@ -1,8 +1,10 @@
 // The flight: catching contacts along the moved segment, the end of a path, falls and shakes,
 // forced moves and the properties about falls.
 #include "ArcherFixture.h"
+#include "archer/ArcherContent.h"
 #include "engine/Camera.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
 #include "sound/SoundHub.h"
 
@@ -39,6 +41,99 @@ TEST_F(Flight, APathThatMeetsNoContactEndsWhereItsPointsRunOut) {
     EXPECT_EQ(Vec2(archer->object->position()), path.positions.back());
     EXPECT_NEAR(steps, 150, 2);
     EXPECT_EQ(archer->falls, 1) << "it ended far below where it started";
+}
+
+// A path can run out in the air (a re-plan is shorter than a launch's plan, a plan ends at a
+// wall once its bounces are spent). The flight goes on from there until a contact catches her;
+// only out of view, or going nowhere, does she go back to the contact she left.
+TEST_F(Flight, APathThatRunsOutInTheAirFliesOnWhileSheIsInView) {
+    enum class End { InView, OutOfView, Wedged };
+    struct Case {
+        const char* name;
+        End end;
+        bool caught;  // by the tuft on her way, else put back on the launch ledge's line
+    } cases[] = {
+        {"in view", End::InView, true},
+        {"out of view", End::OutOfView, false},
+        {"wedged in a wall", End::Wedged, false},
+    };
+    struct Scene : World {
+        void TestBody() override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene w;
+        w.Hub();
+        auto* ledge = w.Surface({0, 0}, {Dir::Up}, true);  // snaps her onto its line
+        Archer* a = w.MakeArcher(ledge);
+        w.Frames(3);
+        w.Jump({-0.1f, -0.5f});
+        std::vector<Vec2> plan = a->trajectory.positions;
+        ASSERT_GT(plan.size(), 40u);
+        auto* tuft = w.Surface(plan[35], {Dir::Up}, true);
+        // Cut short in the air, before the tuft.
+        a->trajectory.positions.resize(20);
+        if (c.end == End::OutOfView) {
+            eng::Object* cam = w.e.CreateObject("Camera");
+            cam->tag = "MainCamera";
+            cam->AddComponent<eng::Camera>();
+            cam->SetPosition({0, -5, 0});
+        }
+        if (c.end == End::Wedged) {
+            a->trajectory.positions.back() = {0.3f, 0.5f};
+            w.Box({0.3f, 0.5f}, {0.2f, 0.2f});
+        }
+        Vec2 end = a->trajectory.positions.back();
+        for (int i = 0; i < 200 && a->isInFlight; ++i) w.Frames();
+        ASSERT_FALSE(a->isInFlight);
+        EXPECT_EQ(a->contact, c.caught ? static_cast<Contact*>(tuft) : ledge);
+        Vec2 at = a->object->position();
+        if (c.caught) {
+            EXPECT_NEAR(at.y, plan[35].y, 1e-5f);
+        } else {
+            EXPECT_EQ(at, Vec2(end.x, 0)) << "where the ledge puts her, the last resort";
+        }
+    }
+}
+
+// A launch straight up is planned with a horizontal speed of rounding noise about zero; she keeps
+// her facing through it, and still turns when a flight really changes its way.
+TEST_F(Flight, SheFacesTheWayTheFlightGoesAndKeepsHerFacingStraightUp) {
+    nlohmann::json tuning;
+    ASSERT_TRUE(Lyren::ArcherContent::ReadJson("archer/archer.json", tuning));
+    struct Case {
+        const char* name;
+        Vec2 pull;
+        bool wall;                   // a wall to the right that she bounces back left off
+        std::vector<float> facings;  // in the order they are shown
+    } cases[] = {
+        {"straight up", {0, -0.5f}, false, {1}},
+        {"off a wall and back", {-0.5f, -0.3f}, true, {1, -1}},
+    };
+    struct Scene : World {
+        void TestBody() override {}
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene w;
+        w.Hub();
+        if (c.wall) w.Box({0.9f, 0.5f}, {0.2f, 3});
+        auto* ground = w.Surface({0.4f, 0}, {Dir::Up}, true);
+        Archer* a = w.MakeArcher(ground, {0.4f, 0});
+        Lyren::ArcherContent::ApplyArcherTuning(*a, tuning, "archer/archer.json");
+        a->collider->material.bounciness = 0.5f;
+        a->renderer = w.e.CreateObject("Look", a->object)->AddComponent<eng::SpriteRenderer>();
+        w.Frames(2);
+        w.Jump(c.pull);
+        std::vector<float> shown;
+        for (int i = 0; i < 60 && a->isInFlight; ++i) {
+            w.Frames();
+            if (!a->isInFlight) break;  // standing, she faces her next aim
+            float facing = a->renderer->object->localScale.x;
+            if (shown.empty() || shown.back() != facing) shown.push_back(facing);
+        }
+        EXPECT_EQ(shown, c.facings);
+    }
 }
 
 TEST_F(Flight, TheFirstStepAfterALandingTestsNothing) {
@@ -141,6 +236,34 @@ TEST_F(Flight, LandingMoreThanATenthBelowTheLastRestIsAFall) {
         EXPECT_EQ(archer->falls, fall ? 1 : 0) << below;
         EXPECT_EQ(archer->lastSafePos, Vec2(0, -below));
     }
+}
+
+// The thud of a landing is as loud as the fall from the flight's highest point was high.
+TEST_F(Flight, ALandingThudsAsLoudAsTheFallWasHigh) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    const float value = 0.5f, volume = 0.8f;
+    archer->a_land = Clip("thud", value, volume);
+    archer->thudHeights = {0, 3.2f};
+    archer->thudVolumes = {0.25f, 1};
+    for (auto [drop, share] :
+         {std::pair{-0.5f, 0.25f}, {0.f, 0.25f}, {1.6f, 0.625f}, {3.2f, 1.f}, {6.f, 1.f}}) {
+        sound->SFXSource->Stop();
+        archer->highestAirbornePos = {0, 0};
+        archer->TeleportToPoint(eng::Vec3(0, -drop, 0));
+        EXPECT_NEAR(Heard(), value * volume * share, 1e-4f) << drop;
+    }
+
+    // A flight's landing: up from the ground and back onto it.
+    sound->SFXSource->Stop();
+    archer->TeleportToPoint(eng::Vec3(0, 0, 0));
+    sound->SFXSource->Stop();
+    Jump({0, -0.6f});
+    Fly();
+    ASSERT_EQ(archer->contact, ground);
+    float high = archer->highestAirbornePos.y;
+    ASSERT_GT(high, 0.3f);
+    EXPECT_NEAR(Heard(), value * volume * (0.25f + 0.75f * high / 3.2f), 1e-3f);
 }
 
 TEST_F(Flight, ALongDropShakesTheCameraWithItsLength) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archer/Archer.h"
 #include "archer/Contact.h"
 #include "engine/Engine.h"
@@ -11,9 +13,11 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
 #include "scenes/Scenes.h"
+#include "sound/SoundHub.h"
 
 namespace {
 
@@ -50,6 +54,66 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     EXPECT_NEAR(archer->object->position().y, -0.32f, 1e-5f) << "standing on the ledge's top";
     EXPECT_EQ(archer->jumps, 1);
     EXPECT_EQ(archer->falls, 0);
+}
+
+// The archer as the game builds her finds every sound she plays, each with its clip table entry.
+TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
+    eng::SetLogEcho(false);
+    eng::Paths::SetDataDirOverride("/tmp");
+    eng::Engine e;
+    Lyren::Scenes::Setup(e);
+    Lyren::RegisterPractice(e);
+    e.LoadSceneNow(Lyren::Scenes::kPractice);
+    e.Frame(0.02f);
+    Lyren::Archer* archer = Lyren::GameEngine::e->archer;
+    Lyren::SoundHub* hub = Lyren::SoundHub::current;
+    ASSERT_TRUE(archer && hub);
+    for (const eng::ClipPtr* clip : {&archer->a_bow, &archer->a_nudge, &archer->a_draw,
+                                     &archer->a_fullDraw, &archer->a_land}) {
+        ASSERT_TRUE(*clip);
+        EXPECT_TRUE(hub->GetClipMeta(*clip)) << (*clip)->name;
+    }
+    EXPECT_GT(archer->drawSteps, 0);
+}
+
+// Steps come 50 times a second and frames 60: whichever frame the release falls on, the archer
+// is drawn a little farther along in every frame of the flight, and her own place is still a
+// point of the plan.
+TEST(PracticeScene, AtSixtyFramesASecondTheFlightIsDrawnMovingInEveryFrame) {
+    eng::SetLogEcho(false);
+    eng::Paths::SetDataDirOverride("/tmp");
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE(phase);
+        eng::Engine e;
+        Lyren::Scenes::Setup(e);
+        Lyren::RegisterPractice(e);
+        e.LoadSceneNow(Lyren::Scenes::kPractice);
+        for (int i = 0; i < 6 + phase; ++i) e.Frame(1.f / 60);
+        Lyren::Archer* archer = Lyren::GameEngine::e->archer;
+        Lyren::InputCapture* input = Lyren::GameEngine::e->input;
+        input->SimulateDown({0, 0});
+        input->SimulateDrag({-0.5f, -0.7f});
+        Lyren::Trajectory plan = archer->trajectory;
+        input->SimulateUp({-0.5f, -0.7f});
+        // Drawn a step behind the clock, she leaves in the second frame.
+        e.Frame(1.f / 60);
+        eng::Object* look = archer->renderer->object;
+        eng::Vec2 drawn = look->drawnPosition();
+        int frames = 0;
+        for (; archer->isInFlight && frames < 300; ++frames) {
+            e.Frame(1.f / 60);
+            if (!archer->isInFlight) break;
+            eng::Vec2 now = look->drawnPosition();
+            EXPECT_GT(eng::Vec2::Distance(now, drawn), 0.005f) << "frame " << frames;
+            drawn = now;
+            eng::Vec2 at = archer->object->position();
+            EXPECT_NE(std::find(plan.positions.begin(), plan.positions.end(), at),
+                      plan.positions.end())
+                << "frame " << frames;
+        }
+        EXPECT_GT(frames, 30);
+        EXPECT_EQ(archer->contact->object->name, "Left ledge contact");
+    }
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 
 #include "GroundPictures.h"
 #include "archer/Contact.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
+#include "frame/InputCapture.h"
 #include "scroller_scene.h"
 #include "world/records/DataLibrary.h"
 
@@ -19,10 +22,11 @@ using namespace Lyren;
 namespace {
 constexpr float kStep = 3.2f;
 
-// Puts the archer just past the view's top or bottom edge and lets the scroller see it.
+// Puts the archer, the whole of her, just past the view's top or bottom edge and lets the
+// scroller see it.
 void Leave(ScrollerScene& s, bool up) {
     eng::Rect2 view = GameCamera::rect();
-    float y = up ? view.yMax() + 0.1f : view.yMin() - 0.1f;
+    float y = up ? view.yMax() + 0.1f : view.yMin() - 0.3f;
     s.archer().object->SetPosition({0, y, 0});
     s.Run(1);
 }
@@ -165,6 +169,61 @@ TEST(ScreenScrollerCycle, TheRingHoldsTwoScreensEitherSideOfTheActiveOneAfterAny
             s.Run(run.settle || !m[1] ? load : 1);
             if (run.settle || !m[1]) check();
         }
+    }
+}
+
+// Her place is at her feet and her body stands above it. Judged by her feet, a screen change on
+// the way down put her whole body above the new view (and the frame before one on the way up,
+// above the old): she vanished for a few frames. In every frame of a flight through an opening,
+// up or down, the picture shows a good part of her.
+TEST(ScreenScrollerCycle, TheArcherStaysInSightInEveryFrameAcrossAScreenChange) {
+    std::vector<std::string> rows(18, "..........");
+    rows[0] = rows[17] = "...wwww...";  // openings in the floor and the ceiling
+    SaveData saved = ScrollerScene::Attempt(4, 1);
+    for (Screen& screen : saved.world.screens) screen = ScreenFromRows(rows);
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        ScrollerScene s(saved, "scroller-in-sight");
+        s.Run(s.writer(0).framesToLoad + 2);
+        Archer& a = s.archer();
+        eng::Rect2 view = GameCamera::rect();
+        eng::Vec2 start{0, up ? view.yMax() - 0.6f : view.yMin() + 0.4f};
+        a.contact = nullptr;
+        a.object->SetPosition({start.x, start.y, 0});
+        a.anchorPosition = start;
+        InputCapture* input = GameEngine::e->input;
+        input->SimulateDown({0, 0});
+        input->SimulateDrag({0, up ? -0.34f : 0.1f});  // gentle pulls: slow through the edge
+        input->SimulateUp({0, up ? -0.34f : 0.1f});
+        ASSERT_TRUE(a.isInFlight);
+
+        auto& renderer = s.e.GetModule<eng::Renderer>();
+        std::vector<eng::SpriteRenderer*> hers =
+            a.object->GetComponentsInChildren<eng::SpriteRenderer>();
+        auto seen = [&] {  // pixels of the picture that are hers
+            eng::Image with = renderer.mainPicture();
+            for (auto* r : hers) r->SetEnabled(false);
+            renderer.Draw();
+            for (auto* r : hers) r->SetEnabled(true);
+            const eng::Image& without = renderer.mainPicture();
+            int n = 0;
+            for (int y = 0; y < with.height(); ++y)
+                for (int x = 0; x < with.width(); ++x) n += with.At(x, y) != without.At(x, y);
+            renderer.Draw();
+            return n;
+        };
+        std::vector<int> shown;
+        int level = s.scroller().levelIndex, after = -1;
+        for (int f = 0; f < 90 && after < 10 && a.isInFlight; ++f) {
+            s.Run(1);
+            shown.push_back(seen());
+            if (after >= 0) ++after;
+            if (after < 0 && s.scroller().levelIndex != level) after = 0;
+        }
+        ASSERT_GE(after, 10) << "the flight went through the opening to the next screen";
+        int whole = *std::max_element(shown.begin(), shown.end());
+        for (size_t f = 0; f < shown.size(); ++f)
+            EXPECT_GE(shown[f], whole / 4) << "frame " << f << " of " << shown.size();
     }
 }
 

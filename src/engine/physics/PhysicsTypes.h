@@ -17,6 +17,10 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
 enum class ForceMode2D { Force, Impulse };
 
+// Interpolate: the body's object is drawn between its last two physics steps (see
+// Object::SetInterpolated).
+enum class RigidbodyInterpolation2D { None, Interpolate };
+
 // Shared by value: a collider keeps its own copy, so changing one never surprises another.
 struct PhysicsMaterial2D {
     float friction = 0.4f;

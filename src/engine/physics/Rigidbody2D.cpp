@@ -32,6 +32,15 @@ void Rigidbody2D::Awake() {
     for (Collider* c : object->GetComponentsInChildren<Collider>()) physics_->MarkPending(c);
 }
 
+RigidbodyInterpolation2D Rigidbody2D::interpolation() const {
+    return object->interpolated() ? RigidbodyInterpolation2D::Interpolate
+                                  : RigidbodyInterpolation2D::None;
+}
+
+void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D i) {
+    object->SetInterpolated(i == RigidbodyInterpolation2D::Interpolate);
+}
+
 void Rigidbody2D::OnEnable() {
     ApplyEnabled();
 }

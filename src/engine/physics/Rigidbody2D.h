@@ -35,6 +35,8 @@ class Rigidbody2D final : public Component {
     void SetAngularDrag(float d);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool f);
+    RigidbodyInterpolation2D interpolation() const;
+    void SetInterpolation(RigidbodyInterpolation2D i);
     // Off: the body and its colliders leave the simulation and the queries.
     bool simulated() const { return simulated_; }
     void SetSimulated(bool s);

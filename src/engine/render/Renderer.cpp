@@ -83,16 +83,31 @@ void Renderer::RenderCamera(Camera& cam, const std::vector<Drawable*>& sorted) {
     if (target.empty() || cam.orthographicSize <= 0) return;
     target.Fill(cam.backgroundColor);
 
+    // Objects drawn between physics steps (and a camera riding on one) are drawn where their
+    // blend puts them.
     float ppu = target.height() / (cam.orthographicSize * 2);
-    Vec3 c = cam.object->position();
+    Vec2 camShift = cam.object->drawOffset();
+    Vec3 c = cam.object->position() + Vec3(camShift);
     Matrix2x3 pictureFromWorld{
         ppu, 0, 0, ppu, target.width() * 0.5f - c.x * ppu, target.height() * 0.5f - c.y * ppu};
+    Rect2 seen = cam.ViewRect();
+    seen.x += camShift.x;
+    seen.y += camShift.y;
     Painter painter(target);
-    RenderView view{painter, pictureFromWorld, cam.ViewRect(), &cam};
+    RenderView view{painter, pictureFromWorld, seen, &cam};
     for (Drawable* d : sorted) {
         int layer = d->object->layer;
         if (layer < 0 || layer > 31 || !((cam.cullingMask >> layer) & 1u)) continue;
-        d->Paint(view);
+        Vec2 shift = d->object->drawOffset();
+        if (shift == Vec2{}) {
+            d->Paint(view);
+            continue;
+        }
+        RenderView shifted{painter,
+                           pictureFromWorld * Matrix2x3::Translate(shift),
+                           {seen.x - shift.x, seen.y - shift.y, seen.width, seen.height},
+                           &cam};
+        d->Paint(shifted);
     }
 }
 
