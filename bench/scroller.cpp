@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "frame/InputCapture.h"

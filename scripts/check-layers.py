@@ -29,7 +29,7 @@ LAYERS = [
     ["frame"],
     ["sound", "tweens", "sheets"],
     ["world/records", "progress/records", "items/records"],
-    ["frame/hub"],
+    ["frame/hub", "frame/camera"],
     ["generation"],
     ["archer"],
     ["world"],

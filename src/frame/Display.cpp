@@ -9,7 +9,7 @@
 #include "engine/Settings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/hub/GameEngine.h"
+#include "frame/PictureSize.h"
 
 namespace Lyren {
 
@@ -31,14 +31,14 @@ eng::Vec2i ResolutionManager::GetCorrectedRatioTexture() {
     return {eng::Screen::width / s, eng::Screen::height / s};
 }
 
-GameSystem::DisplaySetting ResolutionManager::setting() {
-    int v = eng::Settings::GetInt("displaySetting", int(GameSystem::DisplaySetting::fit));
-    if (v < 0 || v > 3) return GameSystem::DisplaySetting::fit;
-    return GameSystem::DisplaySetting(v);
+DisplaySetting ResolutionManager::setting() {
+    int v = eng::Settings::GetInt("displaySetting", int(DisplaySetting::fit));
+    if (v < 0 || v > 3) return DisplaySetting::fit;
+    return DisplaySetting(v);
 }
 
-DisplayLayout ComputeDisplayLayout(GameSystem::DisplaySetting s, int W, int H) {
-    using S = GameSystem::DisplaySetting;
+DisplayLayout ComputeDisplayLayout(DisplaySetting s, int W, int H) {
+    using S = DisplaySetting;
     DisplayLayout L;
     const float bw = ResolutionManager::originalPxRes.x, bh = ResolutionManager::originalPxRes.y;
     int m = FitOf(W, H);
@@ -106,7 +106,7 @@ void RenderTextureManager::Awake() {
 
 void RenderTextureManager::LateUpdate() {
     texture = &engine().GetModule<eng::Renderer>().mainTarget();
-    texture->filter = ResolutionManager::setting() == GameSystem::DisplaySetting::scaleTri ? eng::FilterMode::Trilinear
+    texture->filter = ResolutionManager::setting() == DisplaySetting::scaleTri ? eng::FilterMode::Trilinear
                                                                                             : eng::FilterMode::Point;
 }
 
@@ -118,56 +118,6 @@ void CanvasSizer::Start() {
         rt->anchorMin.y = rt->anchorMax.y = 0.5f;
         rt->sizeDelta.y = ResolutionManager::originalPxRes.y;
     }
-}
-
-// ---- game camera -------------------------------------------------------------------------------
-
-eng::Rect2 GameCamera::rect() {
-    eng::Vec2 s = GameSystem::camSize();
-    eng::Camera* c = eng::Camera::main();
-    eng::Vec3 p = c ? c->object->position() : eng::Vec3{};
-    return {p.x - s.x / 2, p.y - s.y / 2, s.x, s.y};
-}
-
-bool GameCamera::IsAbove(eng::Vec2 pos) const {
-    eng::Camera* c = eng::Camera::main();
-    return pos.y > (c ? c->object->position().y : 0.f) + GameSystem::camSize().y / 2;
-}
-
-bool GameCamera::IsBelow(eng::Vec2 pos) const {
-    eng::Camera* c = eng::Camera::main();
-    return pos.y < (c ? c->object->position().y : 0.f) - GameSystem::camSize().y / 2;
-}
-
-void GameCamera::Shake(float intensity) { shakeAnimation.Animate(0, intensity * 0.01f, true); }
-
-void GameCamera::Start() {
-    position = object->position();
-    shakeAnimation = SimpleAnimation(0, 1, 0.1f, SimpleAnimation::Curve::Shake, false, true);
-}
-
-void GameCamera::Update() {
-    if (shakeAnimation.animating) shakeAnimation.Update();
-    float v = shakeAnimation.animating ? shakeAnimation.value : 0.f;
-    object->SetPosition(position + eng::Vec3(0, 1, 0) * v);
-}
-
-// ---- follow camera -----------------------------------------------------------------------------
-
-// Where she is drawn: a camera that followed her exact place would step with the physics while
-// she glides between the steps.
-eng::Vec2 FollowCamera::lyrenPos() const {
-    if (lyren) return lyren->drawnPosition();
-    if (GameEngine::e && GameEngine::e->archerObject)
-        return GameEngine::e->archerObject->drawnPosition();
-    return {};
-}
-
-void FollowCamera::Update() {
-    if (!cam) return;
-    int page = int((lyrenPos().x + 0.9f) / 1.8f);  // truncated toward zero
-    index = {page, 0};
-    cam->position = {1.8f * float(page), object->position().y, cam->position.z};
 }
 
 }  // namespace Lyren

@@ -4,8 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "frame/hub/GameSystem.h"
-#include "tweens/SimpleAnimation.h"
+#include "frame/DisplaySetting.h"
 
 namespace eng {
 class Camera;
@@ -28,7 +27,7 @@ public:
         return float(a.x * a.y) / float(b.x * b.y);
     }
     // The stored setting, "displaySetting" (default fit); out-of-range values count as fit.
-    static GameSystem::DisplaySetting setting();
+    static DisplaySetting setting();
 };
 
 // Sizes its camera's view by the setting before the first frame (and again when the screen
@@ -37,7 +36,7 @@ class CameraSizer : public eng::Component {
 public:
     eng::Camera* cam = nullptr;
     bool isMain = true;  // the main camera follows the screen; others always show 3.2 units
-    GameSystem::DisplaySetting setting() const { return ResolutionManager::setting(); }
+    DisplaySetting setting() const { return ResolutionManager::setting(); }
     void Start() override;
     void LateUpdate() override;
     void Apply();
@@ -61,32 +60,6 @@ public:
     void Start() override;
 };
 
-class GameCamera : public eng::Component {
-public:
-    eng::Vec3 position;
-    SimpleAnimation shakeAnimation;
-    float shakeIntensity = 0;
-
-    static eng::Rect2 rect();
-    bool IsInBounds(eng::Vec2 pos) const { return rect().Contains(pos); }
-    // Measured from the centre so a point exactly on an edge is neither above nor below.
-    bool IsAbove(eng::Vec2 pos) const;
-    bool IsBelow(eng::Vec2 pos) const;
-    void Shake(float intensity);
-
-    void Start() override;
-    void Update() override;
-};
-
-class FollowCamera : public eng::Component {
-public:
-    GameCamera* cam = nullptr;
-    eng::Vec2i index;
-    eng::Object* lyren = nullptr;  // the archer's object
-    eng::Vec2 lyrenPos() const;
-    void Update() override;
-};
-
 // Where the picture goes on a screen of the given size, and the size the picture is drawn at.
 struct DisplayLayout {
     eng::Vec2i picture{180, 320};  // pixels drawn
@@ -95,6 +68,6 @@ struct DisplayLayout {
     bool linear = false;
     eng::Rect2 dest;               // screen pixels (origin top left)
 };
-DisplayLayout ComputeDisplayLayout(GameSystem::DisplaySetting s, int screenW, int screenH);
+DisplayLayout ComputeDisplayLayout(DisplaySetting s, int screenW, int screenH);
 
 }  // namespace Lyren

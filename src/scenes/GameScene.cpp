@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "frame/InputCapture.h"

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/Display.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "world/records/DataLibrary.h"

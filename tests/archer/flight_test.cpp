@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
+#include "frame/camera/GameCamera.h"
 #include "sound/SoundHub.h"
 
 namespace archer_test {

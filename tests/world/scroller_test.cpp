@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/InputCapture.h"
 #include "scroller_scene.h"
 #include "world/records/DataLibrary.h"
