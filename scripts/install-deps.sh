@@ -2,12 +2,12 @@
 # Installs the Debian packages Lyren needs to build, test and run. Installs with apt-get when it
 # can (root or sudo); otherwise prints the one line to run.
 set -euo pipefail
-build_pkgs="cmake ninja-build g++ pkg-config libsdl2-dev libbox2d-dev nlohmann-json3-dev libfmt-dev libstb-dev"
+build_pkgs="cmake ninja-build g++ pkg-config python3 libsdl2-dev libbox2d-dev nlohmann-json3-dev libfmt-dev libstb-dev"
 test_pkgs="googletest libgtest-dev libgmock-dev libbenchmark-dev"
 extra_pkgs=""
 for arg in "$@"; do
   case "$arg" in
-    --ci) extra_pkgs="$extra_pkgs clang libclang-rt-dev xvfb xdotool" ;;
+    --ci) extra_pkgs="$extra_pkgs clang clang-format libclang-rt-dev xvfb xdotool" ;;
   esac
 done
 want="$build_pkgs $test_pkgs $extra_pkgs"
