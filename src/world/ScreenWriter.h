@@ -16,9 +16,10 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "world/TerrainCells.h"
+#include "world/WrittenScreen.h"
 #include "world/records/Block.h"
 #include "world/records/Screen.h"
-#include "world/TerrainCells.h"
 
 namespace eng {
 class CompositeCollider2D;
@@ -111,12 +112,14 @@ class ScreenWriter : public eng::Component {
     eng::Object* SpawnIvy(eng::Vec3i pos, bool faceRight);
     const std::vector<eng::Object*>& GetContactList() const { return grassList; }
 
-    // Objects and saving
-    // The active writer places the screen's caged creature, merchant and trinket.
-    void LoadObjects();
-    void SpawnCreature();
-    void SpawnMerchant();
-    void SpawnTrinket();
+    // The places this screen offers its characters, announced by the scroller when the writer
+    // becomes the active one.
+    WrittenScreen CharacterPlaces() const;
+    // A standing place of the screen, drawn at random, as the world position of a trinket; none
+    // (logged) for a screen read back as empty or one with nowhere to stand.
+    std::optional<eng::Vec3> RandomTrinketSpot() const;
+
+    // Saving
     // Reads the map back into `screen` (none when every cell is empty); true when it was empty.
     bool WriteToScreen();
     // A climbing marker needs ground behind it: with exactly one ground neighbour, the cell on
@@ -128,7 +131,6 @@ class ScreenWriter : public eng::Component {
     void SetScreenFromFile();
     static std::string GetSavePath();
     void LoadBelow();
-    // End of objects and saving
 
     void Awake() override;
     void Update() override;
