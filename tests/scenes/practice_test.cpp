@@ -11,8 +11,8 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/physics/Collider.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -22,7 +22,6 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     eng::Paths::SetDataDirOverride("/tmp");
     eng::Engine e;
     Lyren::Scenes::Setup(e);
-    Lyren::RegisterPractice(e);
     eng::LogCapture log;
     e.LoadSceneNow(Lyren::Scenes::kPractice);
     for (int i = 0; i < 3; ++i) e.Frame(0.02f);
