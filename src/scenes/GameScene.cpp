@@ -12,19 +12,19 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
 #include "frame/camera/GameCamera.h"
+#include "frame/InputCapture.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
-#include "frame/InputCapture.h"
 #include "progress/WorldStats.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/Content.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
+#include "world/records/DataLibrary.h"
 
 namespace Lyren {
 
@@ -124,7 +124,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     hub->archer = archer;
     hub->archerObject = archerObj;
     hub->scroller = scroller;
-    BuildCharacters(e, *hub, looks);
+    BuildCharacters(e, *hub, *scroller, looks);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

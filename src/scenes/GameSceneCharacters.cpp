@@ -1,20 +1,22 @@
 #include "scenes/GameSceneCharacters.h"
-#include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "creatures/Cage.h"
+#include "creatures/CharacterPlacement.h"
 #include "creatures/Creature.h"
 #include "creatures/Eagle.h"
 #include "creatures/Item.h"
 #include "creatures/Merchant.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameEngine.h"
 #include "scenes/Content.h"
+#include "world/ScreenScroller.h"
 #include "world/records/Block.h"
 #include "world/records/Screen.h"
 
@@ -91,7 +93,8 @@ const CharacterLooks& GetCharacterLooks() {
     return looks;
 }
 
-void BuildCharacters(eng::Engine& e, GameEngine& hub, const CharacterLooks& looks) {
+void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
+                     const CharacterLooks& looks) {
     hub.stag = Character<Creature>(e, looks, "Creature");
     hub.stagObject = hub.stag->object;
     hub.cage = Character<Cage>(e, looks, "Cage");
@@ -100,6 +103,8 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, const CharacterLooks& look
     hub.merchant = Character<Merchant>(e, looks, "Merchant");
     hub.merchant->wantsToAppear = looks.merchantAppears;
     hub.trinket = Character<Item>(e, looks, "Trinket");
+    // On the scroller's own object, so the two go together when the scene does.
+    scroller.object->AddComponent<CharacterPlacement>()->Listen(scroller);
 }
 
 eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks) {

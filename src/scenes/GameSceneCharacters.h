@@ -12,6 +12,7 @@
 namespace Lyren {
 
 class GameEngine;
+class ScreenScroller;
 
 struct CharacterLooks {
     struct Look {
@@ -31,8 +32,10 @@ struct CharacterLooks {
 // Read once; a missing or malformed file is reported and the defaults kept.
 const CharacterLooks& GetCharacterLooks();
 
-// One of each character, switched off, linked into the scene hub.
-void BuildCharacters(eng::Engine& e, GameEngine& hub, const CharacterLooks& looks);
+// One of each character, switched off, linked into the scene hub, and put on each screen that
+// becomes `scroller`'s active one.
+void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
+                     const CharacterLooks& looks);
 // The victory place above the top screen, under `parent` (the tile map's node).
 eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks);
 

@@ -12,9 +12,9 @@
 #include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenWriter.h"
+#include "world/records/DataLibrary.h"
 #include "world/records/WorldFile.h"
 
 namespace Lyren {
@@ -171,7 +171,7 @@ void ScreenScroller::RefreshObjects() {
     if (GameEngine::e) GameEngine::e->UnloadObjects();
     if (GameSystem::isEditor()) return;
     if (world && levelIndex >= int(world->screens.size())) return;
-    if (ScreenWriter* w = activeScreen()) w->LoadObjects();
+    if (ScreenWriter* w = activeScreen()) screenWritten.Invoke(w->CharacterPlaces());
 }
 
 void ScreenScroller::CheckInputs() {

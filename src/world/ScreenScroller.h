@@ -1,8 +1,8 @@
 // Keeps the screens around the archer loaded as it climbs: a ring of writers shows the active
 // screen and two on either side. When the archer leaves the view at the top or bottom the ring
-// turns by one screen, the camera follows, and the screen's characters are placed. It also
-// records the archer's progress whenever the archer asks for a save, and notices the end of the
-// world: above the top screen waits the victory place.
+// turns by one screen, the camera follows, and the new screen is announced to the characters
+// that live on it. It also records the archer's progress whenever the archer asks for a save,
+// and notices the end of the world: above the top screen waits the victory place.
 //
 // Scene arrangement: the scroller's node holds the map node, whose child is the tile map (one
 // block right and up, so the map node's place is the corner of the margin ring) with the writers
@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "world/WrittenScreen.h"
 #include "world/records/World.h"
 
 namespace eng {
@@ -35,6 +36,10 @@ class ScriptableWorld;
 class ScreenScroller : public eng::Component {
   public:
     eng::Event<> cycleUp, cycleDown;
+    // Raised when a screen becomes the active one in play (after the setup and each cycle, before
+    // `cycleUp`/`cycleDown`), once the previous screen's characters are taken away: the
+    // characters of the new one are placed by its listeners.
+    eng::Event<const WrittenScreen&> screenWritten;
 
     World* world = nullptr;
     Archer* lyren = nullptr;

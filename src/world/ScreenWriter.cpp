@@ -7,11 +7,11 @@
 #include "engine/Object.h"
 #include "engine/physics/CompositeCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
-#include "frame/hub/GameSystem.h"
 #include "frame/ObjectPool.h"
+#include "frame/hub/GameSystem.h"
+#include "world/TerrainTiles.h"
 #include "world/records/DataLibrary.h"
 #include "world/records/Environment.h"
-#include "world/TerrainTiles.h"
 #include "world/records/World.h"
 
 namespace Lyren {
@@ -30,8 +30,7 @@ void ScreenWriter::Awake() {
     ivyList.reserve(kListRoom);
     colliderList.reserve(kListRoom);
     blocks.reserve(size_t(Screen::w * Screen::h));
-    earlyPlan_.reserve(kListRoom);
-    earlyLaid_.reserve(kListRoom);
+    early_.Reserve(kListRoom);
     if (environment) SetEnvironment(environment);
 }
 
@@ -118,7 +117,7 @@ void ScreenWriter::LoadAtIndex(int i) {
 // would write the screen it was loading at its new place (below the bottom screen, or over the
 // victory place after a climb that came soon after a fall).
 void ScreenWriter::StopLoading() {
-    ForgetEarlyCells(true);
+    early_.Forget(map, rule_, true);
     loading = false;
     finished = true;
 }
@@ -137,7 +136,7 @@ void ScreenWriter::StartLoadingTiles() {
             {o + eng::Vec3i(-1, -Screen::h, 0), o + eng::Vec3i(Screen::w, 2 * Screen::h, 0)});
     }
     // A load cut short leaves no ground laid ahead of it.
-    ForgetEarlyCells(true);
+    early_.Forget(map, rule_, true);
     loadIndex = 0;
     loading = true;
     finished = false;
@@ -158,7 +157,7 @@ void ScreenWriter::LoadStep() {
                          framesToLoad);
         framesToLoad = 1;
     }
-    LayEarlyCells(kEarlyCellsPerStep);
+    early_.Lay(map, rule_, kEarlyCellsPerStep);
     // Consecutive steps may share a slot: with 180 slots over 120 frames each step writes two.
     const int first = int(int64_t(loadIndex) * n / framesToLoad);
     const int last = first + n / framesToLoad;
@@ -218,7 +217,7 @@ void ScreenWriter::SetMarkerCell(eng::Vec3i cell, eng::TileBase* tile) {
 void ScreenWriter::FinishLoad() {
     StartPlacing();
     FillMargins(1);
-    ForgetEarlyCells(false);
+    early_.Forget(map, rule_, false);
     LoadPoolObjects();
     EndPlacing();
     // Read the map back; in the editor a screen with something on it goes back into the world.

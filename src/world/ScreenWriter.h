@@ -16,9 +16,12 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "world/ScreenMargins.h"
+#include "world/ScreenReadBack.h"
+#include "world/TerrainCells.h"
+#include "world/WrittenScreen.h"
 #include "world/records/Block.h"
 #include "world/records/Screen.h"
-#include "world/TerrainCells.h"
 
 namespace eng {
 class CompositeCollider2D;
@@ -78,49 +81,51 @@ class ScreenWriter : public eng::Component {
     // The environment's ground tile, or null while there is none.
     eng::TileBase* ruleTile() const { return rule_; }
 
+    // Loading (ScreenWriter.cpp): choosing the screen and writing its cells over the frames.
     void SetWorld(World* w);
     // Takes the environment's ground tile and points the grass and ivy pools at its templates.
     void SetEnvironment(const Environment* env);
     void SetLevelIndex(int i) { levelIndex = i; }
     void MoveToLevelIndex();
-
     void LoadAtIndex(int i);
     void LoadAtIndex() { LoadAtIndex(levelIndex); }
     void LoadScreen(const Screen& s);
     void StartLoadingTiles();
-    void UnloadScreen();
-    void GenerateScreen();
-    void SetupEmptyScreen();
 
+    // Margins and padding (ScreenWriterMargins.cpp, the ring itself in ScreenMargins.h).
     void FillMargins(int margin);
     bool ShouldMakeEmptyBlock(eng::Vec3i blockMapPos) const;
     void FillPadding();
-    void LoadPoolObjects();
-
+    void SetupEmptyScreen();
     void ClearMap();
+
+    // The objects that go with the ground (ScreenWriterObjects.cpp).
+    void UnloadScreen();
+    void GenerateScreen();
+    void LoadPoolObjects();
     void ClearTile(eng::Vec3i pos);
     void RefreshTile(eng::Vec3i pos);
     static bool IsInMapBounds(eng::Vec3i pos) {
         return pos.x >= -1 && pos.x <= Screen::w && pos.y >= -1 && pos.y <= Screen::h;
     }
     eng::Vec3 S2W(eng::Vec2 screenPos) const;
-
     eng::Object* SpawnColliderAtTileIndex(eng::Vec3i pos);
     eng::Object* SpawnColliderAtMapIndex(eng::Vec3i pos);
     eng::Object* SpawnGrass(eng::Vec3i pos);
     eng::Object* SpawnIvy(eng::Vec3i pos, bool faceRight);
     const std::vector<eng::Object*>& GetContactList() const { return grassList; }
 
-    // Objects and saving
-    // The active writer places the screen's caged creature, merchant and trinket.
-    void LoadObjects();
-    void SpawnCreature();
-    void SpawnMerchant();
-    void SpawnTrinket();
+    // Where the screen's characters go (ScreenWriterPlaces.cpp): the scroller announces these
+    // places when this writer becomes the active one; who goes there is decided above the world.
+    WrittenScreen CharacterPlaces() const;
+    // A standing place of the screen, drawn at random, as the world position of a trinket; none
+    // (logged) for a screen read back as empty or one with nowhere to stand.
+    std::optional<eng::Vec3> RandomTrinketSpot() const;
+
+    // Reading back and saving (ScreenWriterSaving.cpp, the reading rule in ScreenReadBack.h).
     // Reads the map back into `screen` (none when every cell is empty); true when it was empty.
     bool WriteToScreen();
-    // A climbing marker needs ground behind it: with exactly one ground neighbour, the cell on
-    // the far side (above/below) or the ground cell itself (left/right) becomes ground.
+    // The ground rule for a climbing marker at local cell `pos`, applied to `blocks`.
     void SetupAdjacentSolutionTiles(eng::Vec3i pos);
     void SaveScreen();
     void SaveToWorld();
@@ -128,7 +133,6 @@ class ScreenWriter : public eng::Component {
     void SetScreenFromFile();
     static std::string GetSavePath();
     void LoadBelow();
-    // End of objects and saving
 
     void Awake() override;
     void Update() override;
@@ -141,35 +145,20 @@ class ScreenWriter : public eng::Component {
     void SetMarkerCell(eng::Vec3i cell, eng::TileBase* tile);
     void ClearBesideWindow(eng::Vec3i cell);
     void RegenerateGeometry();
-    void TakeBackGrassAndIvy();
-    eng::Object* Place(ObjectPool* pool, const char* what, std::vector<eng::Object*>& list,
-                       CellRegistry& registry, eng::Vec3i cell, eng::Vec3 at);
-    void Remove(ObjectPool* pool, std::vector<eng::Object*>& list, CellRegistry& registry,
-                eng::Vec3i cell);
     bool Ready(const char* operation) const;
     void PointPool(ObjectPool* pool, const std::string& templateName, std::string& current,
                    const char* what);
 
     // Margin and padding cells laid ahead during the loading steps.
-    struct EarlyCell {
-        eng::Vec3i cell;
-        eng::TileBase* before;
-    };
-    template <class IsWindow>
-    static bool StaysOpen(eng::Vec3i local, IsWindow isWindow);
-    template <class F>
-    static void ForEachMarginCell(int margin, F f);
-    template <class F>
-    void ForEachPaddingCell(F f) const;
     void PlanEarlyCells();
-    void LayEarlyCells(size_t count);
-    void TakeBackEarlyCell(eng::Vec3i cell);
-    // Ends the cells laid ahead; with `undo`, those still holding ground get back what they held.
-    void ForgetEarlyCells(bool undo);
-    std::vector<eng::Vec3i> earlyPlan_;
-    std::vector<EarlyCell> earlyLaid_;
-    size_t earlyNext_ = 0;
+    int LastLevelIndex() const;
+    EarlyCells early_;
 
+    void TakeBackGrassAndIvy();
+    eng::Object* Place(ObjectPool* pool, const char* what, std::vector<eng::Object*>& list,
+                       CellRegistry& registry, eng::Vec3i cell, eng::Vec3 at);
+    void Remove(ObjectPool* pool, std::vector<eng::Object*>& list, CellRegistry& registry,
+                eng::Vec3i cell);
     // Where the writer and the object container stand while a finishing frame places its
     // objects: neither moves meanwhile, so their places are looked up once. `flat` when nothing
     // above the container or a pool is turned or scaled, so a world position becomes the
@@ -181,6 +170,8 @@ class ScreenWriter : public eng::Component {
     void StartPlacing();
     void EndPlacing() { placing_ = {}; }
     Placing placing_;
+
+    ScreenTiles Tiles() const;
 
     eng::TileBase* rule_ = nullptr;
     std::string grassTemplate_, ivyTemplate_;

@@ -141,7 +141,7 @@ void ScreenWriter::TakeBackGrassAndIvy() {
 }
 
 void ScreenWriter::UnloadScreen() {
-    ForgetEarlyCells(true);
+    early_.Forget(map, rule_, true);
     ClearMap();
     for (eng::Object* o : colliderList)
         if (colliderPool) colliderPool->Despawn(o);

@@ -1,13 +1,7 @@
 // The writer's way back from the tile map to a screen record (with the ground rule for climbing
-// markers), storing it into the world, and placing a screen's characters.
+// markers) and storing it into the world.
 #include <gtest/gtest.h>
 
-#include "creatures/Cage.h"
-#include "creatures/Creature.h"
-#include "creatures/Eagle.h"
-#include "creatures/Item.h"
-#include "creatures/Merchant.h"
-#include "frame/hub/GameEngine.h"
 #include "writer_scene.h"
 
 using namespace Lyren;
@@ -126,74 +120,4 @@ TEST(ScreenWriterSaving, LoadBelowFillsSeventeenRowsUnderTheScreenWithoutCollide
         for (int y : {-1, -17}) EXPECT_EQ(s.TileAt(x, y), s.writer->ruleTile()) << x << "," << y;
     EXPECT_FALSE(s.HasTile(0, -18));
     EXPECT_EQ(s.writer->colliderList.size(), colliders);
-}
-
-namespace {
-// The scene hub with one of each character, and the saved creature records of the world.
-struct CharacterScene : WriterScene {
-    GameEngine* hub = nullptr;
-    Cage* cage = nullptr;
-    Eagle* eagle = nullptr;
-    Creature* stag = nullptr;
-
-    CharacterScene() {
-        world.id = "characters";
-        hub = e.CreateObject("GameEngine")->AddComponent<GameEngine>();
-        cage = Off<Cage>("Cage");
-        eagle = Off<Eagle>("Eagle");
-        stag = Off<Creature>("Creature");
-        hub->cage = cage;
-        hub->cageObject = cage->object;
-        hub->eagle = eagle;
-        hub->stag = stag;
-        hub->stagObject = stag->object;
-        this->hub->merchant = Off<Merchant>("Merchant");
-        this->hub->trinket = Off<Item>("Trinket");
-        SetScreens(5, {"##########"});
-        Load(3);
-        this->GameSystemData().world = world;
-    }
-    template <class T>
-    T* Off(const char* name) {
-        eng::Object* o = e.CreateObject(name);
-        o->SetActive(false);
-        return o->AddComponent<T>();
-    }
-    SaveData& GameSystemData() { return Lyren::GameSystem::system->saveData; }
-    std::vector<DeerSaveData>& Records() { return GameSystemData().allWorldData[world.id].deer; }
-};
-}  // namespace
-
-TEST(ScreenWriterCharacters, ASavedCreaturesScreenShowsOnlyItsEmptyCage) {
-    CharacterScene s;
-    s.Records() = {{3, {2, 1}, true, true, 0.5f, ""}};
-    s.writer->SpawnCreature();
-    EXPECT_TRUE(s.cage->object->activeSelf());
-    EXPECT_FALSE(s.eagle->object->activeSelf());
-    EXPECT_FALSE(s.stag->object->activeSelf());
-    eng::Vec3 expected = s.writer->S2W({2, 1}) + s.writer->cageOffset;
-    EXPECT_NEAR(s.cage->object->position().x, expected.x, 1e-4f);
-    EXPECT_NEAR(s.cage->object->position().y, expected.y, 1e-4f);
-    EXPECT_NEAR(s.cage->chainLength, 18 * 0.16f - (0.16f + 0.4f), 1e-4f);
-}
-
-TEST(ScreenWriterCharacters, TheLastRecordOfTheScreenDecidesWhereEachCharacterEnds) {
-    CharacterScene s;
-    s.Records() = {{3, {1, 1}, false, false, 0, ""},
-                   {2, {8, 1}, false, false, 0, ""},
-                   {3, {6, 2}, false, false, 0, ""}};
-    s.writer->SpawnCreature();
-    ASSERT_TRUE(s.stag->object->activeSelf());
-    ASSERT_TRUE(s.eagle->object->activeSelf());
-    eng::Vec3 at = s.writer->S2W({6, 2});
-    EXPECT_NEAR(s.stag->object->position().x, at.x + s.writer->creatureOffset.x, 1e-4f);
-    EXPECT_NEAR(s.eagle->object->position().y, at.y + s.writer->cageOffset.y, 1e-4f);
-    EXPECT_EQ(s.stag->saveData, &s.Records()[2]);
-
-    // Another world's attempt places nothing.
-    CharacterScene other;
-    other.Records() = {{3, {1, 1}, false, false, 0, ""}};
-    other.GameSystemData().world.id = "someone else";
-    other.writer->SpawnCreature();
-    EXPECT_FALSE(other.cage->object->activeSelf());
 }

@@ -1,12 +1,11 @@
-// The game scene built headless over a data folder of its own, with a saved attempt at a test
-// world of plain screens already on disk (and the tutorial played), for the scroller's tests
-// and benchmarks.
+// The game scene, built headless by the game's own scene set-up over a data folder of its own,
+// with a saved attempt at a test world of plain screens already on disk (and the tutorial
+// played).
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "ScreenRows.h"
 #include "archer/Archer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -15,14 +14,14 @@
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "progress/records/SaveFile.h"
-#include "scenes/GameScene.h"
+#include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
+#include "world/ScreenRows.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
 
 struct ScrollerScene {
     eng::Engine e;
-    Lyren::GameSceneParts parts;
     std::string dir;
 
     static std::string SavePath(const std::string& dir) {
@@ -51,8 +50,7 @@ struct ScrollerScene {
         std::filesystem::create_directories(dir + Lyren::SaveFile::kFolder);
         Lyren::SaveFile::Write(SavePath(dir), saved);
         Lyren::Scenes::Setup(e);
-        e.RegisterScene("Game", [this](eng::Engine& en) { parts = Lyren::BuildGameScene(en); });
-        e.LoadSceneNow("Game");
+        e.LoadSceneNow(Lyren::Scenes::kGame);
         e.Frame(1.f / 60);
     }
     ~ScrollerScene() {
@@ -62,8 +60,9 @@ struct ScrollerScene {
         std::filesystem::remove_all(dir);
     }
 
-    Lyren::ScreenScroller& scroller() { return *parts.scroller; }
-    Lyren::Archer& archer() { return *parts.archer; }
+    Lyren::GameEngine& hub() { return *Lyren::GameEngine::e; }
+    Lyren::ScreenScroller& scroller() { return *hub().scroller; }
+    Lyren::Archer& archer() { return *hub().archer; }
     Lyren::SaveData& save() { return Lyren::GameSystem::system->saveData; }
     Lyren::ScreenWriter& writer(int i) { return *scroller().screens[size_t(i)]; }
     void Run(int frames) {

@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
 #include "scenes/Scenes.h"
 #include "sound/SoundHub.h"
 
@@ -26,7 +27,6 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     eng::Paths::SetDataDirOverride("/tmp");
     eng::Engine e;
     Lyren::Scenes::Setup(e);
-    Lyren::RegisterPractice(e);
     eng::LogCapture log;
     e.LoadSceneNow(Lyren::Scenes::kPractice);
     for (int i = 0; i < 3; ++i) e.Frame(0.02f);

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "GroundPictures.h"
 #include "archer/Contact.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "creatures/Creature.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
 #include "frame/camera/GameCamera.h"
 #include "frame/InputCapture.h"
 #include "scroller_scene.h"
+#include "world/GroundPictures.h"
 #include "world/records/DataLibrary.h"
 
 using namespace Lyren;
@@ -351,4 +352,35 @@ TEST(ScreenScrollerCycle, EveryFinishedScreenShowsItsGroundAfterClimbsAndFalls) 
         s.Run(130);
         check(up ? "after a climb" : "after a fall");
     }
+}
+
+// The scene's characters follow the screens: each screen climbed into shows its own creature
+// record, a rescued one as an empty cage, and the previous screen's creature goes.
+TEST(GameSceneCharacters, EachScreenClimbedIntoShowsItsOwnCreatureOrEmptyCage) {
+    SaveData saved = ScrollerScene::Attempt(4);
+    saved.allWorldData[saved.world.id].deer = {{1, {4, 1}, false, false, 0, ""},
+                                               {2, {7, 1}, true, true, 0, ""}};
+    ScrollerScene s(saved, "scroller-characters");
+    GameEngine& hub = s.hub();
+    ASSERT_TRUE(hub.stag && hub.cage);
+    EXPECT_FALSE(hub.stagObject->activeSelf()) << "screen 0 has no creature";
+    EXPECT_FALSE(hub.cageObject->activeSelf());
+
+    Leave(s, true);
+    ScreenWriter& one = s.writer(1);
+    ASSERT_EQ(one.levelIndex, 1);
+    ASSERT_TRUE(hub.stagObject->activeSelf());
+    ASSERT_TRUE(hub.cageObject->activeSelf());
+    eng::Vec3 creature = one.S2W({4, 1}) + one.creatureOffset;
+    EXPECT_NEAR(hub.stagObject->position().x, creature.x, 1e-4f);
+    EXPECT_NEAR(hub.stagObject->position().y, creature.y, 1e-4f);
+    EXPECT_EQ(hub.stag->saveData, &s.save().allWorldData[saved.world.id].deer[0]);
+
+    Leave(s, true);
+    ScreenWriter& two = s.writer(2);
+    EXPECT_FALSE(hub.stagObject->activeSelf()) << "the rescued one isn't shown again";
+    ASSERT_TRUE(hub.cageObject->activeSelf());
+    eng::Vec3 cage = two.S2W({7, 1}) + two.cageOffset;
+    EXPECT_NEAR(hub.cageObject->position().x, cage.x, 1e-4f);
+    EXPECT_NEAR(hub.cageObject->position().y, cage.y, 1e-4f);
 }
