@@ -14,10 +14,10 @@
 #include "engine/Services.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/hub/GameEngine.h"
-#include "frame/hub/GameSystem.h"
 #include "frame/Helpers.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
 #include "sheets/BoxAnimator.h"
 #include "sound/SoundHub.h"
@@ -58,7 +58,7 @@ void Archer::Start() {
     higherPosContact = contact;
 
     eng::Analytics::CustomEvent("World Entered");
-    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, {}, kPlanPoints,
+    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), flier(), {}, kPlanPoints,
                                                      Trajectory(), kBounces, nullptr);
 
     capture_ = GameEngine::e ? GameEngine::e->input : nullptr;
@@ -108,7 +108,7 @@ void Archer::PointerDrag(eng::Vec2 position) {
         renderer->object->SetPosition({lean.x, lean.y, renderer->object->position().z});
     }
     float speed = Helpers::Map(normalizedPull, 0, 1, minSpeed, maxSpeed);
-    trajectory = TrajectoryMapper::ComputeTrajectory(anchorPosition, this, -direction * speed,
+    trajectory = TrajectoryMapper::ComputeTrajectory(anchorPosition, flier(), -direction * speed,
                                                      kPlanPoints, Trajectory(), kBounces, nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/audio/AudioClip.h"
+#include "generation/Flier.h"
 #include "generation/Trajectory.h"
 #include "tweens/SimpleAnimation.h"
 
@@ -120,6 +121,9 @@ class Archer : public eng::Component {
     float previousFallDistance() const;
     bool fellFromHeight() const { return previousFallDistance() > kHighFall; }
     eng::Vec2 getTrajectoryTerminalPosition() const;
+    // What her paths are planned with: her body's mass, her collider's material and the contact
+    // she stands on (or launched from).
+    Flier flier() const;
 
     void HitchToContact(Contact* c, bool teleport);
     void TeleportToPoint(eng::Vec3 point);

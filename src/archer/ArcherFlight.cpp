@@ -11,10 +11,11 @@
 #include "engine/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/Helpers.h"
+#include "frame/hub/GameEngine.h"
 #include "generation/TrajectoryMapper.h"
 #include "sheets/BoxAnimator.h"
 #include "sheets/Sheet.h"
@@ -76,9 +77,26 @@ eng::Vec2 Archer::getTrajectoryTerminalPosition() const {
     eng::Vec2 result;
     const auto& p = trajectory.positions;
     for (size_t k = p.size(); k-- > 1;)
-        if (Contact* c = TrajectoryMapper::CheckForCollisions(p[k], p[k - 1]))
-            result = c->position();
+        if (Contact* c = Contact::OnSegment(p[k], p[k - 1])) result = c->position();
     return result;
+}
+
+namespace {
+bool IsContact(const eng::Collider& c) {
+    return Contact::Of(&c) != nullptr;
+}
+}  // namespace
+
+Flier Archer::flier() const {
+    Flier f;
+    if (body) f.mass = body->mass();
+    if (collider) {
+        f.friction = collider->material.friction;
+        f.bounciness = collider->material.bounciness;
+    }
+    f.startContact = contact ? contact->object : nullptr;
+    f.isContact = IsContact;
+    return f;
 }
 
 eng::Vec2 Archer::SeenCentre() const {
@@ -140,7 +158,7 @@ void Archer::CheckForCollisions() {
     // Looking a little ahead, so the touch sounds as the archer meets the wall, not after.
     if (TrajectoryMapper::CheckForWalls(prevPos, prevPos + (Position() - prevPos) * 1.2f))
         PlayNudge();
-    Contact* c = TrajectoryMapper::CheckForCollisions(collisionPrevPos, collisionPos);
+    Contact* c = Contact::OnSegment(collisionPrevPos, collisionPos);
     // The contact just launched from stays out of reach for its timeout; without this a ring (or
     // a ledge left downward) would catch the archer again on the first step of its own jump.
     if (c && c->active() && c->CanHitch(*this)) HitchToContact(c, false);
@@ -246,7 +264,7 @@ void Archer::RecalculateTrajectory() {
     // Past its last point a path has no speed to give; its last step's is the flight's.
     int last = int(trajectory.positions.size()) - 2;
     eng::Vec2 v = trajectory.GetVelocity(std::max(0, std::min(trajectoryIndex(), last)));
-    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, v, kReplanPoints,
+    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), flier(), v, kReplanPoints,
                                                      Trajectory(), kBounces, nullptr);
     jumpTime = Clock();
 }
@@ -274,7 +292,7 @@ void Archer::ForceJump(eng::Vec2 posA, eng::Vec2 posB, float speed) {
     eng::Vec3 low, high;
     Helpers::SolveBallisticArc(posA, s, posB, g, low, high);
     jumpTime = Clock();
-    trajectory = TrajectoryMapper::ComputeTrajectory(posA, this, high, kForcedPoints, trajectory,
+    trajectory = TrajectoryMapper::ComputeTrajectory(posA, flier(), high, kForcedPoints, trajectory,
                                                      kForcedBounces, nullptr);
     PointerUp({});
 }
@@ -285,7 +303,7 @@ void Archer::FinishLevel(eng::Vec2 posA, eng::Vec2 posB) {
 }
 
 void Archer::DropFromPosition() {
-    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, {}, kPlanPoints,
+    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), flier(), {}, kPlanPoints,
                                                      Trajectory(), kBounces, nullptr);
     isInFlight = true;
 }

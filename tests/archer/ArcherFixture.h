@@ -1,4 +1,4 @@
-// A small world for the archer's and the planner's tests: the game's physics layers, level walls,
+// A small world for the archer's tests: the game's physics layers, level walls,
 // contacts and a bare archer (no art, no sound) on a scene hub with a pointer capture. Everything
 // is stepped at 50 frames a second, so each frame runs exactly one physics step.
 #pragma once

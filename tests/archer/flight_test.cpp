@@ -197,8 +197,8 @@ TEST_F(Flight, AContactPassedOnTheWayOutDoesNotEndTheFlight) {
 TEST_F(Flight, ARingCaughtInFlightHoldsTheArcherAtItsCentre) {
     ground = Surface({0, 0}, {Dir::Up}, true);
     Start(ground);
-    archer->trajectory =
-        Lyren::TrajectoryMapper::ComputeTrajectory({0, 0}, archer, {3, 3}, 150, {}, 8, nullptr);
+    archer->trajectory = Lyren::TrajectoryMapper::ComputeTrajectory({0, 0}, archer->flier(), {3, 3},
+                                                                    150, {}, 8, nullptr);
     auto* ring =
         MakeContact<CircularContact>(archer->trajectory.positions[20] + Vec2(0.03f, -0.04f), 0.1f);
     Jump({-0.6f, -0.6f});
@@ -292,8 +292,8 @@ TEST_F(Flight, TheFallPropertiesReadTheContactsAndThePlannedPath) {
     Start(ground, {0, 3});
     EXPECT_EQ(archer->previousFallDistance(), 0) << "only one contact held so far";
     // A path re-planned in mid-air, as after a screen change.
-    archer->trajectory =
-        Lyren::TrajectoryMapper::ComputeTrajectory({0, 2.5f}, archer, {}, 150, {}, 8, nullptr);
+    archer->trajectory = Lyren::TrajectoryMapper::ComputeTrajectory({0, 2.5f}, archer->flier(), {},
+                                                                    150, {}, 8, nullptr);
     EXPECT_EQ(archer->getTrajectoryTerminalPosition(), Vec2(0, -0.5f));
     EXPECT_FLOAT_EQ(archer->fallingDistance(), 3.5f);
     EXPECT_TRUE(archer->fallingFromHeight());

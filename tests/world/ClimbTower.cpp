@@ -16,9 +16,9 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
+#include "world/records/DataLibrary.h"
 
 namespace climb {
 
@@ -133,7 +133,7 @@ Contact* Tower::ContactOnSegment(Vec2 a, Vec2 b) const {
     for (int k = b0; k <= b1; ++k)
         for (const Circle& c : bands_[size_t(k)])
             if (SegmentDistance(c.centre, a, b) <= c.radius + 0.01f)
-                return TrajectoryMapper::CheckForCollisions(a, b);
+                return Contact::OnSegment(a, b);
     return nullptr;
 }
 
@@ -142,9 +142,9 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
     escaped = false;
     Contact* own = const_cast<Contact*>(from.contact);
     archer_->contact = own;
-    Lyren::Trajectory t =
-        TrajectoryMapper::ComputeTrajectory(from.pos, archer_, velocity, Archer::kPlanPoints,
-                                            Lyren::Trajectory(), Archer::kBounces, nullptr);
+    Lyren::Trajectory t = TrajectoryMapper::ComputeTrajectory(
+        from.pos, archer_->flier(), velocity, Archer::kPlanPoints, Lyren::Trajectory(),
+        Archer::kBounces, nullptr);
     int view = ViewAt(from.pos.y);
     Vec2 prev = from.pos;
     int steps = 0;
@@ -186,7 +186,7 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
             }
             view += now > view ? 1 : -1;
             Vec2 v = t.GetVelocity(int(i));
-            t = TrajectoryMapper::ComputeTrajectory(cur, archer_, v, Archer::kReplanPoints,
+            t = TrajectoryMapper::ComputeTrajectory(cur, archer_->flier(), v, Archer::kReplanPoints,
                                                     Lyren::Trajectory(), Archer::kBounces, nullptr);
             i = 0;
         }
@@ -273,8 +273,8 @@ std::vector<Vec2> Tower::StuckRestingPlaces() {
             if (TrajectoryMapper::CheckForWalls(at + Vec2{0, 0.01f}, at + Vec2{0, 2 * kBlock}))
                 continue;
             Lyren::Trajectory t = TrajectoryMapper::ComputeTrajectory(
-                at, archer_, {0, props_.maxSpeed}, Archer::kPlanPoints, Lyren::Trajectory(),
-                Archer::kBounces, nullptr);
+                at, archer_->flier(), {0, props_.maxSpeed}, Archer::kPlanPoints,
+                Lyren::Trajectory(), Archer::kBounces, nullptr);
             float top = at.y;
             for (Vec2 q : t.positions) top = std::max(top, q.y);
             if (top < at.y + kBlock) stuck.push_back(at);
