@@ -54,15 +54,15 @@ struct Scene {
         archer = GameEngine::e->archer;
         // Full power up and to the right: off the right wall, then a ledge's underside and the
         // floor until the bounces run out.
-        launch = Vec2(0.5f, 0.7f).Normalized() * archer->maxSpeed;
+        launch = Vec2(0.5f, 0.7f).Normalized() * archer->tuning.maxSpeed;
         walls = e.layers.GetMask({TrajectoryMapper::kWallLayer});
         contacts = e.layers.GetMask({TrajectoryMapper::kContactLayer});
-        Record(archer->anchorPosition, launch, 150, 8);
+        Record(archer->anchorPosition(), launch, 150, 8);
     }
 
     Trajectory Plan() const {
-        return TrajectoryMapper::ComputeTrajectory(archer->anchorPosition, archer->flier(), launch,
-                                                   150, Trajectory(), 8, nullptr);
+        return TrajectoryMapper::ComputeTrajectory(archer->anchorPosition(), archer->flier(),
+                                                   launch, 150, Trajectory(), 8, nullptr);
     }
 
     void Note(Segment g) {

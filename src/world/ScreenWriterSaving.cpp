@@ -89,7 +89,7 @@ void ScreenWriter::SpawnTrinket() {
         eng::Vec3 d = item->position() - object->position();
         if (std::hypot(d.x, d.y) <= kTrinketReach) return;
     }
-    if (!hub->archer || hub->archer->jumps <= 0) return;
+    if (!hub->archer || hub->archer->jumps() <= 0) return;
     // A screen read back as empty, or one with nowhere to stand, gets no trinket.
     std::optional<eng::Vec2i> place = screen ? screen->GetRandomAirAboveSurface() : std::nullopt;
     if (!place) {

@@ -16,9 +16,9 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
+#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
-#include "world/records/DataLibrary.h"
 
 namespace climb {
 
@@ -106,8 +106,8 @@ Tower::Tower(Lyren::World& world, const Lyren::ArcherProps& props)
     archer_ = a->AddComponent<Archer>();
     archer_->body = body;
     archer_->collider = box;
-    archer_->minSpeed = props_.minSpeed;
-    archer_->maxSpeed = props_.maxSpeed;
+    archer_->tuning.minSpeed = props_.minSpeed;
+    archer_->tuning.maxSpeed = props_.maxSpeed;
 
     bands_.resize(size_t(std::ceil(screenCount() * kScreenHeight / kBand)) + 2);
     for (Contact* c : e.FindComponents<Contact>()) {
@@ -141,7 +141,7 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
                 std::vector<Vec2>* trace) {
     escaped = false;
     Contact* own = const_cast<Contact*>(from.contact);
-    archer_->contact = own;
+    archer_->SetContact(own);
     Lyren::Trajectory t = TrajectoryMapper::ComputeTrajectory(
         from.pos, archer_->flier(), velocity, Archer::kPlanPoints, Lyren::Trajectory(),
         Archer::kBounces, nullptr);
@@ -160,7 +160,7 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
             bool timedOut = c == own && steps * kStep <= Contact::kTimeout + 1e-4f;
             if (!timedOut) {
                 archer_->object->SetPosition({cur.x, cur.y, 0});
-                archer_->prevPos = prev;
+                archer_->SetPrevPos(prev);
                 if (c->CanHitch(*archer_)) {
                     if (c == own) return false;  // back where it started
                     eng::Vec3 p = c->GetHitchPosition(*archer_);
@@ -268,7 +268,7 @@ std::vector<Vec2> Tower::StuckRestingPlaces() {
             eng::Vec3 p = c->GetTeleportPosition(*archer_);
             Vec2 at{p.x, p.y};
             if (ViewAt(at.y) != s) continue;
-            archer_->contact = c;
+            archer_->SetContact(c);
             // Under open air a launch straight up must rise.
             if (TrajectoryMapper::CheckForWalls(at + Vec2{0, 0.01f}, at + Vec2{0, 2 * kBlock}))
                 continue;
