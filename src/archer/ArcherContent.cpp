@@ -7,6 +7,7 @@
 #include "archer/Bow.h"
 #include "archer/CloakStandIn.h"
 #include "archer/Guide.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -18,19 +19,10 @@
 
 namespace Lyren::ArcherContent {
 
+// A missing or damaged file leaves `out` an empty object, so every value keeps its default.
 bool ReadJson(const std::string& path, nlohmann::json& out) {
-    std::string text;
-    if (!eng::Paths::ReadFile(eng::Paths::Asset(path), text)) {
-        eng::LogErrorF("{}: missing; using built-in defaults", path);
-        return false;
-    }
-    out = nlohmann::json::parse(text, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        eng::LogErrorF("{}: not a JSON object; using built-in defaults", path);
-        out = nlohmann::json::object();
-        return false;
-    }
-    return true;
+    out = nlohmann::json::object();
+    return eng::ReadJsonAsset(path, out, "archer tuning");
 }
 
 float Number(const nlohmann::json& j, const char* key, float fallback, const std::string& file) {
