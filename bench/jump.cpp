@@ -48,7 +48,6 @@ struct Scene {
         eng::SetLogEcho(false);
         eng::Paths::SetDataDirOverride(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
         Scenes::Setup(e);
-        RegisterPractice(e);
         e.LoadSceneNow(Scenes::kPractice);
         for (int i = 0; i < 3; ++i) e.Frame(1 / 60.f);
         archer = GameEngine::e->archer;

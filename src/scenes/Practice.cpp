@@ -4,7 +4,6 @@
 
 #include "archer/Archer.h"
 #include "archer/ArcherContent.h"
-#include "scenes/Content.h"
 #include "archer/CircularContact.h"
 #include "archer/ContactFoliage.h"
 #include "archer/SparkleEmitter.h"
@@ -17,11 +16,12 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
-#include "frame/camera/GameCamera.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
+#include "frame/camera/GameCamera.h"
+#include "frame/hub/GameEngine.h"
 #include "generation/TrajectoryMapper.h"
+#include "scenes/Content.h"
 #include "sheets/BoxAnimator.h"
 #include "sheets/SheetLoader.h"
 #include "sound/SoundHub.h"
@@ -239,10 +239,8 @@ void BuildPractice(eng::Engine& e) {
 
 }  // namespace
 
-void BuildPracticeScene(eng::Engine& e) { BuildPractice(e); }
-
-void RegisterPractice(eng::Engine& e) {
-    e.RegisterScene(kPractice, BuildPractice);
+void BuildPracticeScene(eng::Engine& e) {
+    BuildPractice(e);
 }
 
 }  // namespace Lyren::Scenes

@@ -62,7 +62,6 @@ TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
     eng::Paths::SetDataDirOverride("/tmp");
     eng::Engine e;
     Lyren::Scenes::Setup(e);
-    Lyren::RegisterPractice(e);
     e.LoadSceneNow(Lyren::Scenes::kPractice);
     e.Frame(0.02f);
     Lyren::Archer* archer = Lyren::GameEngine::e->archer;
@@ -86,7 +85,6 @@ TEST(PracticeScene, AtSixtyFramesASecondTheFlightIsDrawnMovingInEveryFrame) {
         SCOPED_TRACE(phase);
         eng::Engine e;
         Lyren::Scenes::Setup(e);
-        Lyren::RegisterPractice(e);
         e.LoadSceneNow(Lyren::Scenes::kPractice);
         for (int i = 0; i < 6 + phase; ++i) e.Frame(1.f / 60);
         Lyren::Archer* archer = Lyren::GameEngine::e->archer;
