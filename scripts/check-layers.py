@@ -27,7 +27,7 @@ LAYERS = [
     ["engine"],
     ["progress/nrbf", "platform"],
     ["frame"],
-    ["sound", "tweens", "sheets"],
+    ["sound", "tweens", "sheets", "story/text"],
     ["world/records", "progress/records", "items/records"],
     ["frame/hub", "frame/camera"],
     ["generation"],
