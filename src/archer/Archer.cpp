@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "archer/Bow.h"
-#include "archer/CloakStandIn.h"
 #include "archer/Contact.h"
+#include "archer/DyeHandler.h"
 #include "archer/Listening.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -14,10 +14,10 @@
 #include "engine/Services.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/hub/GameEngine.h"
-#include "frame/hub/GameSystem.h"
 #include "frame/Helpers.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
 #include "sheets/BoxAnimator.h"
 #include "sound/SoundHub.h"

@@ -28,7 +28,7 @@ class Sheet;
 namespace Lyren {
 
 class Bow;
-class CloakStandIn;
+class DyeHandler;
 class Contact;
 class InputCapture;
 
@@ -89,7 +89,7 @@ class Archer : public eng::Component {
     int jumps = 0, falls = 0;
     float pullMinThreshold = 0.04f;
     std::vector<eng::Object*> inputBlockers;
-    CloakStandIn* cloakDye = nullptr;
+    DyeHandler* cloakDye = nullptr;
     ArcherEvent jumpEvent, landEvent;
     eng::Vec2 screenSize{1.8f, 3.2f};
     float leanScale = 0.05f;  // how far the sprite leans back, per unit of curve × maxPull
