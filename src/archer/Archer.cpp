@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "archer/Bow.h"
-#include "archer/CloakStandIn.h"
 #include "archer/Contact.h"
+#include "archer/DyeHandler.h"
 #include "archer/Listening.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

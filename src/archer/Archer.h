@@ -30,7 +30,7 @@ class Sheet;
 namespace Lyren {
 
 class Bow;
-class CloakStandIn;
+class DyeHandler;
 class Contact;
 class InputCapture;
 
@@ -80,7 +80,7 @@ class Archer : public eng::Component {
     eng::SpriteRenderer* renderer = nullptr;
     eng::ClipPtr a_bow, a_arrow, a_nudge;
     eng::ClipPtr a_draw, a_fullDraw, a_land;  // pull ticks, the full-draw click, the landing thud
-    CloakStandIn* cloakDye = nullptr;
+    DyeHandler* cloakDye = nullptr;
     ArcherEvent jumpEvent, landEvent;
 
     // Her state, as the rules name it.

@@ -5,7 +5,7 @@
 #include "archer/Archer.h"
 #include "archer/ArcherProps.h"
 #include "archer/Bow.h"
-#include "archer/CloakStandIn.h"
+#include "archer/DyeHandler.h"
 #include "archer/Guide.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
@@ -152,7 +152,6 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     box->offset = Vector(col, "offset", {0, 0.1f}, archerFile);
     box->isTrigger = true;
     box->material = props.material;
-    auto* cloak = root->AddComponent<CloakStandIn>();
 
     eng::Object* spriteObj = e.CreateObject("Sprite", root);
     if (root->layer) spriteObj->layer = root->layer;
@@ -160,6 +159,12 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     sprite->sortingLayer = "Character";
     auto* animator = spriteObj->AddComponent<Vanta::BoxAnimator>();
     animator->spriteRenderer = sprite;
+    // The cloak is painted in the palette keys of her material; the dye recolours them.
+    auto* cloak = spriteObj->AddComponent<DyeHandler>();
+    cloak->material = eng::Material::Load(eng::Paths::Asset(
+        Text(tuning, "cloakMaterial", "sheets/archer/lyren_material.json", archerFile)));
+    cloak->LoadDyes(Text(tuning, "dyes", "archer/dyes.json", archerFile));
+    cloak->current = cloak->red;
     const nlohmann::json& sheets = Section(tuning, "sheets");
     auto sheet = [&](const char* key, const char* fallback) {
         return Vanta::Sheets::Get(Text(sheets, key, fallback, archerFile));

@@ -6,13 +6,11 @@ namespace eng {
 
 std::optional<Key> KeyFromName(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
-        {"escape", Key::Escape}, {"left", Key::Left},
-        {"right", Key::Right},   {"up", Key::Up},
-        {"down", Key::Down},     {"return", Key::Return},
-        {"enter", Key::Return},  {"l", Key::L},
-        {"c", Key::C},           {"=", Key::Equals},
-        {"equals", Key::Equals}, {"f11", Key::F11},
-        {"space", Key::Space},   {"backspace", Key::Backspace},
+        {"escape", Key::Escape}, {"left", Key::Left},   {"right", Key::Right},
+        {"up", Key::Up},         {"down", Key::Down},   {"return", Key::Return},
+        {"enter", Key::Return},  {"l", Key::L},         {"c", Key::C},
+        {"i", Key::I},           {"=", Key::Equals},    {"equals", Key::Equals},
+        {"f11", Key::F11},       {"space", Key::Space}, {"backspace", Key::Backspace},
         {"ac back", Key::Escape}};
     std::string lower;
     for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));

@@ -20,6 +20,7 @@ enum class Key {
     Return,
     L,
     C,
+    I,
     Equals,
     F11,
     Space,

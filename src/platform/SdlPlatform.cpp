@@ -23,6 +23,8 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
         case SDLK_l: return Key::L;
         case SDLK_c: return Key::C;
+        case SDLK_i:
+            return Key::I;
         case SDLK_EQUALS: case SDLK_KP_EQUALS: return Key::Equals;
         case SDLK_F11: return Key::F11;
         case SDLK_SPACE: return Key::Space;

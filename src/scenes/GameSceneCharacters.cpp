@@ -15,9 +15,13 @@
 #include "engine/Paths.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
+#include "items/records/ShopItem.h"
 #include "scenes/Content.h"
+#include "scenes/Pickups.h"
 #include "world/ScreenScroller.h"
 #include "world/records/Block.h"
+#include "world/records/DataLibrary.h"
 #include "world/records/Screen.h"
 
 namespace Lyren {
@@ -102,7 +106,12 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
     hub.eagle = Character<Eagle>(e, looks, "Eagle");
     hub.merchant = Character<Merchant>(e, looks, "Merchant");
     hub.merchant->wantsToAppear = looks.merchantAppears;
-    hub.trinket = Character<Item>(e, looks, "Trinket");
+    const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;
+    const ShopItem* trinket = nullptr;
+    if (lib)
+        for (const ShopItem& i : lib->items)
+            if (i.name == "Trinket") trinket = &i;
+    hub.trinket = Scenes::BuildPickup(e, "Trinket", trinket, true);
     // On the scroller's own object, so the two go together when the scene does.
     scroller.object->AddComponent<CharacterPlacement>()->Listen(scroller);
 }

@@ -24,6 +24,9 @@ class Item;
 class Merchant;
 class InputCapture;
 class ScreenScroller;
+class Inventory;
+class Notification;
+class ItemAnnouncer;
 
 class GameEngine : public eng::Component {
 public:
@@ -38,8 +41,12 @@ public:
     Item* trinket = nullptr;
     Merchant* merchant = nullptr;
     InputCapture* input = nullptr;
-    // The sequence player, inventory, notification panel, game interface and feather power join
-    // these links when their code arrives.
+    Inventory* inventory = nullptr;
+    Notification* notification = nullptr;
+    // Shows a new item on the two above; the hub can't call them itself.
+    ItemAnnouncer* itemAnnouncer = nullptr;
+    // The sequence player, game interface and feather power join these links when their code
+    // arrives.
     std::vector<eng::Object*> menus;
     ScreenScroller* scroller = nullptr;
     // Scene objects of the linked characters (the hub can't see their types from here).

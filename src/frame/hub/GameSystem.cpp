@@ -1,11 +1,16 @@
 #include "frame/hub/GameSystem.h"
 
+#include <algorithm>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "frame/Pointer.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/ItemAnnouncer.h"
+#include "items/records/ShopItem.h"
 #include "tweens/SceneSwitcher.h"
 #include "world/records/DataLibrary.h"
 
@@ -43,10 +48,12 @@ void GameSystem::Awake() {
     engine().DontDestroyOnLoad(object);
     system = this;
     SetHubLibrary(library);
-    InventoryData::itemAdded.AddListener(this, [this](const ShopItem& item) { itemCollected.Invoke(item); });
+    InventoryData::itemAdded.AddListener(this,
+                                         [](const ShopItem& item) { CollectItem(item, false); });
 
     Load();
     saveData.UpdateDeerToCreatures();
+    ReportUnknownItems();
     Save();
 
     if (!saveData.playedTutorial && sendNewPlayerToTutorial) {
@@ -109,6 +116,29 @@ void GameSystem::OnDestroy() {
     if (system == this) {
         system = nullptr;
         SetHubLibrary(nullptr);
+    }
+}
+
+void GameSystem::CollectItem(const ShopItem& item, bool forceNotification) {
+    if (!system) return;
+    bool first = system->saveData.inventory.CountCollected(item.GUID) == 1;
+    if ((first || forceNotification) && GameEngine::e) {
+        system->PlayClip(system->a_newItem);
+        if (GameEngine::e->itemAnnouncer) GameEngine::e->itemAnnouncer->AnnounceNewItem(item);
+    }
+    system->itemCollected.Invoke(item);
+}
+
+void GameSystem::ReportUnknownItems() const {
+    if (!library) return;
+    for (const auto& [guid, q] : saveData.inventory.inventory) {
+        bool known = std::any_of(library->items.begin(), library->items.end(),
+                                 [&](const ShopItem& i) { return i.GUID == guid; });
+        // Kept as it is: a later version of the game, or a repaired asset, may know it again.
+        if (!known)
+            eng::LogWarningF(
+                "The saved inventory holds {} of an item the game doesn't know ({}); kept",
+                q.count(), guid);
     }
 }
 

@@ -95,6 +95,9 @@ public:
         return system && system->sound ? system->sound->GetSourceFromCategory(c) : nullptr;
     }
 
+    // A first gain ever of the item, or any gain when forced, is announced to the player (in a
+    // play scene); itemCollected is raised in every case.
+    static void CollectItem(const ShopItem& item, bool forceNotification);
     static std::string ItemGUIDByName(const std::string& itemName);
 
     // Saved progress (the file itself is the progress subsystem's).
@@ -111,7 +114,9 @@ public:
     bool OnMessage(std::string_view method, const std::any& arg) override;
 
 private:
-    bool duplicate_ = false;
+  // Logs the saved items the library doesn't list.
+  void ReportUnknownItems() const;
+  bool duplicate_ = false;
 };
 
 }  // namespace Lyren

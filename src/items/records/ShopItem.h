@@ -4,14 +4,21 @@
 
 #include <string>
 
+#include "engine/render/Sprite.h"
+
 namespace Lyren {
 
 struct ShopItem {
     std::string GUID;
     std::string name;
+    // May hold "***" once, which stands for the item's name.
     std::string description;
     // Price in trinkets.
     int value = 0;
+    eng::SpritePtr sprite;  // the item's picture
+
+    // The description with the name in the item colour and the rest in the normal colour.
+    std::string formattedDescription() const;
 };
 
 }  // namespace Lyren

@@ -7,6 +7,7 @@
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "sheets/SheetLoader.h"
 #include "world/records/DataLibrary.h"
 #include "world/records/WorldFile.h"
 
@@ -82,6 +83,14 @@ std::optional<ShopItem> ReadItem(const Reader& r, const std::string& entry) {
     if (item.GUID.empty() || item.name.empty()) {
         eng::LogErrorF("Asset {} needs a GUID and a name", entry);
         return std::nullopt;
+    }
+    // A picture that can't be read leaves the item without one; it still counts and sells.
+    if (std::string picture = Text(*j, "sprite"); !picture.empty()) {
+        const Vanta::Sheet* sheet = Vanta::Sheets::Get("../" + picture);
+        if (sheet && !sheet->spriteList.empty())
+            item.sprite = sheet->spriteList.front();
+        else
+            eng::LogErrorF("Asset {}: its picture {} can't be read", entry, picture);
     }
     return item;
 }
