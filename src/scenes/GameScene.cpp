@@ -11,13 +11,13 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
-#include "frame/camera/GameCamera.h"
 #include "frame/InputCapture.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "progress/WorldStats.h"
-#include "scenes/GameSceneCharacters.h"
 #include "scenes/Content.h"
+#include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"
@@ -73,8 +73,8 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     const Environment* env = lib && world ? lib->GetEnvironment(world->environment) : nullptr;
     const CharacterLooks& looks = GetCharacterLooks();
 
-    auto* cam =
-        Scenes::BuildMainCamera(e, looks.Background(world ? world->environment : Environment::kind::Forest));
+    auto* cam = Scenes::BuildMainCamera(
+        e, looks.Background(world ? world->environment : Environment::kind::Forest));
     eng::Object* camObj = cam->object;
     auto* gameCam = camObj->AddComponent<GameCamera>();
 

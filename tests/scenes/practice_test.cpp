@@ -14,7 +14,6 @@
 #include "engine/Paths.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
 #include "frame/hub/GameEngine.h"
 #include "scenes/Scenes.h"
