@@ -26,9 +26,14 @@ void PointerMarker::Start() {
 
 void PointerMarker::OnDestroy() {
     if (!capture) return;
-    capture->pointerDown.RemoveListener(this);
-    capture->pointerDrag.RemoveListener(this);
-    capture->pointerUp.RemoveListener(this);
+    // A scene load may have taken the capture first; then its events went with it.
+    for (InputCapture* c : engine().FindComponents<InputCapture>(true)) {
+        if (c != capture) continue;
+        capture->pointerDown.RemoveListener(this);
+        capture->pointerDrag.RemoveListener(this);
+        capture->pointerUp.RemoveListener(this);
+    }
+    capture = nullptr;
 }
 
 void PointerMarker::Show(const char* what, eng::Vec2 p) {
