@@ -10,7 +10,7 @@
 namespace Lyren {
 
 class Ads : public eng::Component {
-public:
+  public:
     bool waitingForSceneLoadAd = false;
     int interstitialsShown = 0;
     virtual void ShowInterstitial() {

@@ -11,13 +11,14 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
-#include "frame/camera/GameCamera.h"
 #include "frame/InputCapture.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
+#include "items/ItemsContent.h"
 #include "progress/WorldStats.h"
-#include "scenes/GameSceneCharacters.h"
 #include "scenes/Content.h"
+#include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"
@@ -125,6 +126,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     hub->archerObject = archerObj;
     hub->scroller = scroller;
     BuildCharacters(e, *hub, *scroller, looks);
+    ItemsContent::Build(e, *hub, lib);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

@@ -1,7 +1,8 @@
+#include "items/Ads.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "items/Ads.h"
 
 using namespace Lyren;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "archer/Archer.h"
 #include "archer/Contact.h"
@@ -14,7 +15,6 @@
 #include "engine/Paths.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
 #include "frame/hub/GameEngine.h"
 #include "scenes/Scenes.h"
@@ -22,9 +22,18 @@
 
 namespace {
 
+// The scene's hub saves as it goes: each test keeps its progress in a folder of its own, so tests
+// run side by side never read each other's half-written save.
+void OwnDataFolder() {
+    std::string dir = testing::TempDir() + "/practice-" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    eng::Paths::SetDataDirOverride(dir);
+}
+
 TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     eng::SetLogEcho(false);
-    eng::Paths::SetDataDirOverride("/tmp");
+    OwnDataFolder();
     eng::Engine e;
     Lyren::Scenes::Setup(e);
     eng::LogCapture log;
@@ -59,7 +68,7 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
 // The archer as the game builds her finds every sound she plays, each with its clip table entry.
 TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
     eng::SetLogEcho(false);
-    eng::Paths::SetDataDirOverride("/tmp");
+    OwnDataFolder();
     eng::Engine e;
     Lyren::Scenes::Setup(e);
     Lyren::RegisterPractice(e);
@@ -81,7 +90,7 @@ TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
 // point of the plan.
 TEST(PracticeScene, AtSixtyFramesASecondTheFlightIsDrawnMovingInEveryFrame) {
     eng::SetLogEcho(false);
-    eng::Paths::SetDataDirOverride("/tmp");
+    OwnDataFolder();
     for (int phase = 0; phase < 6; ++phase) {
         SCOPED_TRACE(phase);
         eng::Engine e;
