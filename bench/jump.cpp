@@ -19,8 +19,8 @@
 #include "engine/physics/FixtureData.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/Helpers.h"
+#include "frame/hub/GameEngine.h"
 #include "generation/TrajectoryMapper.h"
 #include "scenes/Practice.h"
 #include "scenes/Scenes.h"
@@ -48,21 +48,20 @@ struct Scene {
         eng::SetLogEcho(false);
         eng::Paths::SetDataDirOverride(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
         Scenes::Setup(e);
-        RegisterPractice(e);
         e.LoadSceneNow(Scenes::kPractice);
         for (int i = 0; i < 3; ++i) e.Frame(1 / 60.f);
         archer = GameEngine::e->archer;
         // Full power up and to the right: off the right wall, then a ledge's underside and the
         // floor until the bounces run out.
-        launch = Vec2(0.5f, 0.7f).Normalized() * archer->maxSpeed;
+        launch = Vec2(0.5f, 0.7f).Normalized() * archer->tuning.maxSpeed;
         walls = e.layers.GetMask({TrajectoryMapper::kWallLayer});
         contacts = e.layers.GetMask({TrajectoryMapper::kContactLayer});
-        Record(archer->anchorPosition, launch, 150, 8);
+        Record(archer->anchorPosition(), launch, 150, 8);
     }
 
     Trajectory Plan() const {
-        return TrajectoryMapper::ComputeTrajectory(archer->anchorPosition, archer, launch, 150,
-                                                   Trajectory(), 8, nullptr);
+        return TrajectoryMapper::ComputeTrajectory(archer->anchorPosition(), archer->flier(),
+                                                   launch, 150, Trajectory(), 8, nullptr);
     }
 
     void Note(Segment g) {
@@ -96,18 +95,17 @@ struct Scene {
                 }
                 if (remaining <= 0) return;
                 walked.push_back(p[size_t(a)]);
-                const auto& m = archer->collider->material;
-                Vec2 v = TrajectoryMapper::SolveContact(d, archer->body->mass(), m.friction,
-                                                        m.bounciness, w.normal) /
-                         TrajectoryMapper::kSampleStep;
+                const Flier f = archer->flier();
+                Vec2 v =
+                    TrajectoryMapper::SolveContact(d, f.mass, f.friction, f.bounciness, w.normal) /
+                    TrajectoryMapper::kSampleStep;
                 Record(w.point + v.Normalized() * TrajectoryMapper::kBounceNudge, v, iterations - a,
                        remaining - 1);
                 return;
             }
             Note({p[size_t(a)], p[size_t(a) + 1], contacts});
             if (eng::RaycastHit2D c = ph.Raycast(p[size_t(a)], d / len, len, contacts);
-                c && c.collider->object->GetComponent<Contact>() &&
-                c.collider->object->GetComponent<Contact>() != archer->contact)
+                c && Contact::Of(c.collider) && c.collider->object != archer->flier().startContact)
                 walked.push_back(p[size_t(a)]);
             walked.push_back(p[size_t(a)]);
         }

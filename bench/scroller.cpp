@@ -101,11 +101,11 @@ void BM_FrameInFlight(benchmark::State& state) {
     for (auto _ : state) {
         double seconds = 0;
         for (;;) {
-            if (!s.parts.archer->isInFlight) s.Launch();
+            if (!s.parts.archer->isInFlight()) s.Launch();
             auto t0 = std::chrono::steady_clock::now();
             s.e.Frame(kFrame);
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (s.parts.archer->isInFlight) break;
+            if (s.parts.archer->isInFlight()) break;
             ++landings;
         }
         state.SetIterationTime(seconds);
@@ -121,7 +121,7 @@ void BM_CycleUpFrame(benchmark::State& state) {
     s.parts.scroller->cycleUp.AddListener(&s, [&] { ++ups; });
     for (auto _ : state) {
         // Standing, so the flight doesn't move the archer back into the view first.
-        a.isInFlight = false;
+        if (a.isInFlight()) a.TeleportToPoint(a.object->position());
         a.object->SetPosition({0, GameCamera::rect().yMax() + 0.1f, 0});
         s.e.Frame(kFrame);  // cycles up
         state.PauseTiming();

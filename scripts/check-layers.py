@@ -27,7 +27,7 @@ LAYERS = [
     ["engine"],
     ["progress/nrbf", "platform"],
     ["frame"],
-    ["sound", "tweens", "sheets"],
+    ["sound", "tweens", "sheets", "menus/carousel", "story/text"],
     ["world/records", "progress/records", "items/records"],
     ["frame/hub", "frame/camera"],
     ["generation"],
@@ -214,6 +214,18 @@ def declared_links(root):
     return found
 
 
+def holds_own_files(root, lib):
+    """Whether src/<lib> holds source files of its own, and not only sub-folders that are
+    libraries of their own (src/menus/ with only src/menus/carousel/ needs no library yet)."""
+    src = os.path.join(root, "src")
+    for folder, _, files in os.walk(os.path.join(src, lib)):
+        for name in files:
+            rel = os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
+            if name.endswith(SOURCE_SUFFIXES) and src_library(rel) == lib:
+                return True
+    return False
+
+
 def link_problems(root, edges):
     """Where the build's links and the includes disagree."""
     declared = declared_links(root)
@@ -222,7 +234,7 @@ def link_problems(root, edges):
     problems = []
     for lib in SRC_LIBRARIES:
         if lib not in declared:
-            if os.path.isdir(os.path.join(root, "src", lib)):
+            if holds_own_files(root, lib):
                 problems.append(f"CMakeLists.txt: src/{lib} has no lyren_library({lib} ...)")
             continue
         links, line = declared[lib]

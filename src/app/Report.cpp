@@ -33,7 +33,7 @@ nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
     const Archer* archer = GameEngine::e ? GameEngine::e->archer : nullptr;
     if (archer) {
         eng::Vec3 p = archer->object->position();
-        r["archer"] = {{"x", p.x}, {"y", p.y}, {"inFlight", archer->isInFlight}};
+        r["archer"] = {{"x", p.x}, {"y", p.y}, {"inFlight", archer->isInFlight()}};
     } else {
         r["archer"] = nullptr;
     }

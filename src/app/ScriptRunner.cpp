@@ -166,7 +166,7 @@ int ScriptRunner::RunOne(const ScriptCommand& c) {
         case K::UntilLanded: {
             auto landed = [] {
                 const Archer* a = GameEngine::e ? GameEngine::e->archer : nullptr;
-                return a && !a->isInFlight && a->contact;
+                return a && !a->isInFlight() && a->contact();
             };
             for (int i = 0; i < c.frames && !landed(); ++i) Frames(1);
             if (!landed())

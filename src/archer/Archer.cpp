@@ -44,22 +44,22 @@ void Archer::Awake() {
 }
 
 void Archer::Start() {
-    inputBlockers.clear();
+    inputBlockers_.clear();
     body = object->GetComponent<eng::Rigidbody2D>();
-    gravityPull = SimpleAnimation(0, 1, 0.3f, gravity, true, false);
+    gravityPull_ = SimpleAnimation(0, 1, 0.3f, tuning.gravity, true, false);
 
-    if (contact) SetPosition(contact->position());
+    if (contact_) SetPosition(contact_->position());
     if (cloakDye && GameSystem::system)
         cloakDye->SetNewColour(GameSystem::system->saveData.cloakColour);
 
-    prevContact = contact;
-    anchorPosition = lastSafePos = higherPos = highestAirbornePos = Position();
-    prevPos = Position();
-    higherPosContact = contact;
+    prevContact_ = contact_;
+    anchorPosition_ = lastSafePos_ = higherPos_ = highestAirbornePos_ = Position();
+    prevPos_ = Position();
+    higherPosContact_ = contact_;
 
     eng::Analytics::CustomEvent("World Entered");
-    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, {}, kPlanPoints,
-                                                     Trajectory(), kBounces, nullptr);
+    trajectory_ = TrajectoryMapper::ComputeTrajectory(Position(), flier(), {}, kPlanPoints,
+                                                      Trajectory(), kBounces, nullptr);
 
     capture_ = GameEngine::e ? GameEngine::e->input : nullptr;
     if (capture_) {
@@ -75,68 +75,69 @@ void Archer::OnDestroy() {
     StopListening(engine(), capture_, this);
     if (GameSystem::isEditor()) return;
     eng::Analytics::CustomEvent("World Exited",
-                                {{"time spent", Clock()}, {"jumps", jumps}, {"falls", falls}});
+                                {{"time spent", Clock()}, {"jumps", jumps_}, {"falls", falls_}});
     eng::LogInfoF("Analytics World Exited: sent (time spent {:.1f}, jumps {}, falls {})", Clock(),
-                  jumps, falls);
+                  jumps_, falls_);
 }
 
 void Archer::AddInputBlocker(eng::Object* g) {
-    if (std::find(inputBlockers.begin(), inputBlockers.end(), g) == inputBlockers.end())
-        inputBlockers.push_back(g);
+    if (std::find(inputBlockers_.begin(), inputBlockers_.end(), g) == inputBlockers_.end())
+        inputBlockers_.push_back(g);
 }
 
 void Archer::RemoveInputBlocker(eng::Object* g) {
-    std::erase(inputBlockers, g);
+    std::erase(inputBlockers_, g);
 }
 
 void Archer::PointerDown(eng::Vec2 position) {
     if (InMenu()) return;
-    mouseDownPos = position;
+    mouseDownPos_ = position;
     drawLevel_ = 0;
 }
 
 void Archer::PointerDrag(eng::Vec2 position) {
-    if (isInFlight || paused() || InMenu()) return;
-    direction = (position - mouseDownPos).Normalized();
-    pull = eng::Vec2::Distance(position, mouseDownPos);
-    normalizedPull = maxPull > 0 ? eng::Clamp01(Helpers::Map(pull, 0, maxPull, 0, 1)) : 1.f;
+    if (isInFlight_ || paused() || InMenu()) return;
+    direction_ = (position - mouseDownPos_).Normalized();
+    pull_ = eng::Vec2::Distance(position, mouseDownPos_);
+    normalizedPull_ =
+        tuning.maxPull > 0 ? eng::Clamp01(Helpers::Map(pull_, 0, tuning.maxPull, 0, 1)) : 1.f;
     TickDraw();
-    if (bow) bow->Draw(direction, normalizedPull);
+    if (bow) bow->Draw(direction_, normalizedPull_);
     if (renderer) {
-        eng::Vec2 lean =
-            anchorPosition + direction * (curve.Evaluate(normalizedPull) * maxPull * leanScale);
+        eng::Vec2 lean = anchorPosition_ + direction_ * (tuning.curve.Evaluate(normalizedPull_) *
+                                                         tuning.maxPull * tuning.leanScale);
         renderer->object->SetPosition({lean.x, lean.y, renderer->object->position().z});
     }
-    float speed = Helpers::Map(normalizedPull, 0, 1, minSpeed, maxSpeed);
-    trajectory = TrajectoryMapper::ComputeTrajectory(anchorPosition, this, -direction * speed,
-                                                     kPlanPoints, Trajectory(), kBounces, nullptr);
+    float speed = Helpers::Map(normalizedPull_, 0, 1, tuning.minSpeed, tuning.maxSpeed);
+    trajectory_ = TrajectoryMapper::ComputeTrajectory(anchorPosition_, flier(), -direction_ * speed,
+                                                      kPlanPoints, Trajectory(), kBounces, nullptr);
 }
 
 void Archer::PointerUp(eng::Vec2) {
-    if (InMenu() || paused() || pull <= pullMinThreshold) return;
-    if (contact) {
-        contact->TimeOut();
-        contact->BlockEffector();
+    if (InMenu() || paused() || pull_ <= tuning.pullMinThreshold) return;
+    if (contact_) {
+        contact_->TimeOut();
+        contact_->BlockEffector();
     }
     if (bow) bow->Loose();
-    SetPosition(anchorPosition);
+    SetPosition(anchorPosition_);
     if (renderer) renderer->object->localPosition = {0, 0, renderer->object->localPosition.z};
 
-    highestAirbornePos = Position();
-    pull = 0;
+    highestAirbornePos_ = Position();
+    pull_ = 0;
     drawLevel_ = 0;
-    isInFlight = true;
-    jumpTime = Clock();
-    jumps += 1;
+    isInFlight_ = true;
+    jumpTime_ = Clock();
+    jumps_ += 1;
     // The flight's first step compares its planned motion with the step before; standing still
     // is no part of the flight, and where the path's first points repeat (a contact passed on the
     // way out) it would look like a path that has come to rest.
-    prevVelocity = trajectory.initVel;
+    prevVelocity_ = trajectory_.initVel;
 
     if (SoundHub* hub = SoundHub::current; hub && a_bow) {
         if (const ClipMeta* meta = hub->GetClipMeta(a_bow))
             hub->PlayClip(a_bow, hub->SFXSource, false, true, false,
-                          normalizedPull * meta->volumeScale());
+                          normalizedPull_ * meta->volumeScale());
     }
     if (animator && s_jump) animator->Play(s_jump, 0.f, true, true);
     jumpEvent.Invoke();
@@ -145,11 +146,11 @@ void Archer::PointerUp(eng::Vec2) {
 // The pull's strength is heard: a tick each time it passes a step of a full draw, either way,
 // and a click of its own on reaching full draw.
 void Archer::TickDraw() {
-    if (drawSteps <= 0) return;
-    int level = int(normalizedPull * float(drawSteps));
+    if (tuning.drawSteps <= 0) return;
+    int level = int(normalizedPull_ * float(tuning.drawSteps));
     if (level == drawLevel_) return;
     drawLevel_ = level;
-    PlayEffect(level >= drawSteps ? a_fullDraw : a_draw, 1);
+    PlayEffect(level >= tuning.drawSteps ? a_fullDraw : a_draw, 1);
 }
 
 void Archer::PlayEffect(const eng::ClipPtr& clip, float share) {
@@ -161,7 +162,7 @@ void Archer::PlayEffect(const eng::ClipPtr& clip, float share) {
 }
 
 void Archer::Update() {
-    if (isInFlight)
+    if (isInFlight_)
         UpdateFlying();
     else
         UpdateStanding();
@@ -170,19 +171,19 @@ void Archer::Update() {
 void Archer::UpdateStanding() {
     if (renderer) {
         eng::Vec3& s = renderer->object->localScale;
-        s.x = direction.x <= 0 ? std::fabs(s.x) : -std::fabs(s.x);
+        s.x = direction_.x <= 0 ? std::fabs(s.x) : -std::fabs(s.x);
     }
     if (animator) {
-        if (animator->IsPlayingSheet(s_land) && pull == 0) {
+        if (animator->IsPlayingSheet(s_land) && pull_ == 0) {
             // The landing plays out before anything else shows.
-        } else if (pull <= pullMinThreshold) {
+        } else if (pull_ <= tuning.pullMinThreshold) {
             if (s_idle) animator->Play(s_idle, true);
         } else if (s_pull && s_pull->FrameCount() > 0 && renderer &&
-                   direction.SqrMagnitude() >= 1e-10f) {
+                   direction_.SqrMagnitude() >= 1e-10f) {
             // Straight down (a launch straight up) shows the first frame, 20 degrees off up the
             // last.
             float cosUp =
-                eng::Clamp(eng::Vec2::Dot(eng::Vec2::up(), direction.Normalized()), -1, 1);
+                eng::Clamp(eng::Vec2::Dot(eng::Vec2::up(), direction_.Normalized()), -1, 1);
             float angle = std::acos(cosUp) * eng::kRad2Deg;
             int n = s_pull->FrameCount();
             int index = int(eng::Clamp(
@@ -191,7 +192,7 @@ void Archer::UpdateStanding() {
                 renderer->sprite = s_pull->spriteList[size_t(index)];
         }
     }
-    if (pull != 0 && bow) bow->AngleBow(-direction);
+    if (pull_ != 0 && bow) bow->AngleBow(-direction_);
 }
 
 }  // namespace Lyren

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -12,6 +13,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/audio/AudioClip.h"
+#include "generation/Flier.h"
 #include "generation/Trajectory.h"
 #include "tweens/SimpleAnimation.h"
 
@@ -47,20 +49,28 @@ class Archer : public eng::Component {
     static constexpr int kForcedBounces = 10;
     static constexpr float kStillReach = 0.01f;  // a pixel: a plan going no farther goes nowhere
 
+    // What the tuning assets set (assets/archer/archer.json, the speeds props.json); the values
+    // here are what an archer has without them.
+    struct Tuning {
+        float maxPull = 1;                                    // drag distance of a full pull
+        eng::Curve curve = eng::Curve::Linear(0, 0, 1, 1);    // lean by normalised pull
+        eng::Curve gravity = eng::Curve::Linear(0, 0, 1, 1);  // shape of gravityPull
+        float minSpeed = 1, maxSpeed = 5;                     // launch speeds at no and full pull
+        float pullMinThreshold = 0.04f;  // a drag no longer than this launches nothing
+        eng::Vec2 screenSize{1.8f, 3.2f};
+        float leanScale = 0.05f;  // how far the sprite leans back, per unit of curve × maxPull
+        float facingMargin = 0;   // in flight, horizontal speeds this close to 0 keep the facing
+        int drawSteps = 0;        // the pull ticks as it passes each 1/drawSteps of a full draw
+        // Landings after falls of these heights (from the flight's highest point) thud at these
+        // parts of the thud's volume, and in between in proportion.
+        eng::Vec2 thudHeights{0, 0};
+        eng::Vec2 thudVolumes{1, 1};
+    };
+    Tuning tuning;
+
+    // Links the scene sets when it places the archer.
     eng::Rigidbody2D* body = nullptr;  // found on the same object before the first frame
     eng::BoxCollider2D* collider = nullptr;
-    eng::Vec2 anchorPosition;
-    float maxPull = 1;
-    eng::Vec2 mouseDownPos;
-    eng::Curve curve = eng::Curve::Linear(0, 0, 1, 1);    // lean by normalised pull
-    eng::Curve gravity = eng::Curve::Linear(0, 0, 1, 1);  // shape of gravityPull
-    float minSpeed = 1, maxSpeed = 5;
-    eng::Vec2 direction;
-    float pull = 0;
-    float normalizedPull = 0;
-    Contact* contact = nullptr;
-    Contact* prevContact = nullptr;
-    SimpleAnimation gravityPull;
     Bow* bow = nullptr;
     Vanta::BoxAnimator* animator = nullptr;
     const Vanta::Sheet* s_jump = nullptr;
@@ -70,38 +80,38 @@ class Archer : public eng::Component {
     eng::SpriteRenderer* renderer = nullptr;
     eng::ClipPtr a_bow, a_arrow, a_nudge;
     eng::ClipPtr a_draw, a_fullDraw, a_land;  // pull ticks, the full-draw click, the landing thud
-    eng::Vec2 lastSafePos;
-    eng::Vec2 highestAirbornePos;
-    eng::Vec2 higherPos;
-    Contact* higherPosContact = nullptr;
-    eng::Vec2 prevPos;
-    eng::Vec3 prevVelocity;
-    bool isInFlight = false;
-    float lastTimeAtFixedUpdate = 0;
-    float jumpTime = 0;
-    Trajectory trajectory;
-    int framesSinceGround = 0;
-    bool movedLastFrame = false;
-    eng::Vec2 screenOffset;
-    eng::Vec2 collisionPrevPos, collisionPos;
-    bool hasOffset = false;
-    bool shouldSave = false;
-    int jumps = 0, falls = 0;
-    float pullMinThreshold = 0.04f;
-    std::vector<eng::Object*> inputBlockers;
     DyeHandler* cloakDye = nullptr;
     ArcherEvent jumpEvent, landEvent;
-    eng::Vec2 screenSize{1.8f, 3.2f};
-    float leanScale = 0.05f;  // how far the sprite leans back, per unit of curve × maxPull
-    float facingMargin = 0;   // in flight, horizontal speeds this close to 0 keep the facing
-    int drawSteps = 0;        // the pull ticks as it passes each 1/drawSteps of a full draw
-    // Landings after falls of these heights (from the flight's highest point) thud at these
-    // parts of the thud's volume, and in between in proportion.
-    eng::Vec2 thudHeights{0, 0};
-    eng::Vec2 thudVolumes{1, 1};
+
+    // Her state, as the rules name it.
+    eng::Vec2 anchorPosition() const { return anchorPosition_; }
+    float pull() const { return pull_; }
+    float normalizedPull() const { return normalizedPull_; }
+    Contact* contact() const { return contact_; }
+    eng::Vec2 lastSafePos() const { return lastSafePos_; }
+    eng::Vec2 highestAirbornePos() const { return highestAirbornePos_; }
+    bool isInFlight() const { return isInFlight_; }
+    const Trajectory& trajectory() const { return trajectory_; }
+    bool movedLastFrame() const { return movedLastFrame_; }
+    eng::Vec2 collisionPos() const { return collisionPos_; }
+    bool shouldSave() const { return shouldSave_; }
+    int jumps() const { return jumps_; }
+    int falls() const { return falls_; }
+
+    // What is set from outside: the contacts she starts from (the scene, the scroller), her
+    // resting point, last step and path where a test or tool moves her by hand, and the save's
+    // clearing of its flag and counts.
+    void SetContact(Contact* c) { contact_ = c; }
+    void SetPrevContact(Contact* c) { prevContact_ = c; }
+    void SetAnchorPosition(eng::Vec2 p) { anchorPosition_ = p; }
+    void SetPrevPos(eng::Vec2 p) { prevPos_ = p; }
+    void SetTrajectory(Trajectory t) { trajectory_ = std::move(t); }
+    void SetShouldSave(bool s) { shouldSave_ = s; }
+    void SetJumps(int n) { jumps_ = n; }
+    void SetFalls(int n) { falls_ = n; }
 
     // Aiming and launch (Archer.cpp).
-    bool paused() const { return !inputBlockers.empty(); }
+    bool paused() const { return !inputBlockers_.empty(); }
     void AddInputBlocker(eng::Object* g);
     void RemoveInputBlocker(eng::Object* g);
     void PointerDown(eng::Vec2 position);
@@ -120,10 +130,13 @@ class Archer : public eng::Component {
     float previousFallDistance() const;
     bool fellFromHeight() const { return previousFallDistance() > kHighFall; }
     eng::Vec2 getTrajectoryTerminalPosition() const;
+    // What her paths are planned with: her body's mass, her collider's material and the contact
+    // she stands on (or launched from).
+    Flier flier() const;
 
     void HitchToContact(Contact* c, bool teleport);
     void TeleportToPoint(eng::Vec3 point);
-    void ReturnToHighGround() { TeleportToPoint(higherPos); }
+    void ReturnToHighGround() { TeleportToPoint(higherPos_); }
     void RecalculateTrajectory();
     // The middle of her body where it is drawn: what the view's edges are judged by. Her place is
     // at her feet, and judged by that a screen change put all of her out of sight.
@@ -163,6 +176,31 @@ class Archer : public eng::Component {
     // On the effects source, once, at `share` of the clip's volume; nothing at 0 or less.
     void PlayEffect(const eng::ClipPtr& clip, float share);
 
+    eng::Vec2 anchorPosition_;
+    eng::Vec2 mouseDownPos_;
+    eng::Vec2 direction_;
+    float pull_ = 0;
+    float normalizedPull_ = 0;
+    Contact* contact_ = nullptr;
+    Contact* prevContact_ = nullptr;
+    SimpleAnimation gravityPull_;
+    eng::Vec2 lastSafePos_;
+    eng::Vec2 highestAirbornePos_;
+    eng::Vec2 higherPos_;
+    Contact* higherPosContact_ = nullptr;
+    eng::Vec2 prevPos_;
+    eng::Vec3 prevVelocity_;
+    bool isInFlight_ = false;
+    float jumpTime_ = 0;
+    Trajectory trajectory_;
+    int framesSinceGround_ = 0;
+    bool movedLastFrame_ = false;
+    eng::Vec2 screenOffset_;
+    eng::Vec2 collisionPrevPos_, collisionPos_;
+    bool hasOffset_ = false;
+    bool shouldSave_ = false;
+    int jumps_ = 0, falls_ = 0;
+    std::vector<eng::Object*> inputBlockers_;
     InputCapture* capture_ = nullptr;
     int drawLevel_ = 0;  // how many steps of a full draw the pull has passed
 };

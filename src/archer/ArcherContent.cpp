@@ -7,6 +7,7 @@
 #include "archer/Bow.h"
 #include "archer/DyeHandler.h"
 #include "archer/Guide.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -18,19 +19,10 @@
 
 namespace Lyren::ArcherContent {
 
+// A missing or damaged file leaves `out` an empty object, so every value keeps its default.
 bool ReadJson(const std::string& path, nlohmann::json& out) {
-    std::string text;
-    if (!eng::Paths::ReadFile(eng::Paths::Asset(path), text)) {
-        eng::LogErrorF("{}: missing; using built-in defaults", path);
-        return false;
-    }
-    out = nlohmann::json::parse(text, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        eng::LogErrorF("{}: not a JSON object; using built-in defaults", path);
-        out = nlohmann::json::object();
-        return false;
-    }
-    return true;
+    out = nlohmann::json::object();
+    return eng::ReadJsonAsset(path, out, "archer tuning");
 }
 
 float Number(const nlohmann::json& j, const char* key, float fallback, const std::string& file) {
@@ -103,22 +95,22 @@ eng::SpriteRenderer* Graphic(eng::Engine& e, const char* name, eng::Object* pare
 
 }  // namespace
 
-void ApplyArcherTuning(Archer& a, const nlohmann::json& j, const std::string& file) {
-    a.maxPull = Number(j, "maxPull", a.maxPull, file);
-    if (!(a.maxPull > 0)) {
+void ApplyArcherTuning(Archer::Tuning& t, const nlohmann::json& j, const std::string& file) {
+    t.maxPull = Number(j, "maxPull", t.maxPull, file);
+    if (!(t.maxPull > 0)) {
         eng::LogErrorF("{}: maxPull must be above 0; using 1", file);
-        a.maxPull = 1;
+        t.maxPull = 1;
     }
-    a.pullMinThreshold = Number(j, "pullMinThreshold", a.pullMinThreshold, file);
-    a.leanScale = Number(j, "leanScale", a.leanScale, file);
-    a.facingMargin = Number(j, "facingMargin", a.facingMargin, file);
-    a.drawSteps = int(Number(j, "drawSteps", float(a.drawSteps), file));
+    t.pullMinThreshold = Number(j, "pullMinThreshold", t.pullMinThreshold, file);
+    t.leanScale = Number(j, "leanScale", t.leanScale, file);
+    t.facingMargin = Number(j, "facingMargin", t.facingMargin, file);
+    t.drawSteps = int(Number(j, "drawSteps", float(t.drawSteps), file));
     const nlohmann::json& thud = Section(j, "landThud");
-    a.thudHeights = Vector(thud, "heights", a.thudHeights, file);
-    a.thudVolumes = Vector(thud, "volumes", a.thudVolumes, file);
-    a.curve = CurveField(j, "lean", a.curve, file);
-    a.gravity = CurveField(j, "gravity", a.gravity, file);
-    a.screenSize = Vector(j, "screenSize", a.screenSize, file);
+    t.thudHeights = Vector(thud, "heights", t.thudHeights, file);
+    t.thudVolumes = Vector(thud, "volumes", t.thudVolumes, file);
+    t.curve = CurveField(j, "lean", t.curve, file);
+    t.gravity = CurveField(j, "gravity", t.gravity, file);
+    t.screenSize = Vector(j, "screenSize", t.screenSize, file);
 }
 
 void ApplyBowTuning(Bow& b, const nlohmann::json& j, const std::string& file) {
@@ -208,9 +200,9 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     archer->bow = bow;
     archer->animator = animator;
     archer->renderer = sprite;
-    archer->minSpeed = props.minSpeed;
-    archer->maxSpeed = props.maxSpeed;
-    ApplyArcherTuning(*archer, tuning, archerFile);
+    archer->tuning.minSpeed = props.minSpeed;
+    archer->tuning.maxSpeed = props.maxSpeed;
+    ApplyArcherTuning(archer->tuning, tuning, archerFile);
     archer->s_jump = sheet("jump", "archer/flight");
     archer->s_land = sheet("land", "archer/landing");
     archer->s_idle = sheet("idle", "archer/idle");

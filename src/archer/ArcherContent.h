@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "archer/Archer.h"
 #include "engine/Curve.h"
 #include "engine/Engine.h"
 
 namespace Lyren {
 
-class Archer;
 class Bow;
 class Guide;
 
@@ -26,7 +26,7 @@ eng::Vec2 Vector(const nlohmann::json& j, const char* key, eng::Vec2 fallback,
 eng::Curve CurveField(const nlohmann::json& j, const char* key, const eng::Curve& fallback,
                       const std::string& file);
 
-void ApplyArcherTuning(Archer& a, const nlohmann::json& j, const std::string& file);
+void ApplyArcherTuning(Archer::Tuning& t, const nlohmann::json& j, const std::string& file);
 void ApplyBowTuning(Bow& b, const nlohmann::json& j, const std::string& file);
 void ApplyGuideTuning(Guide& g, const nlohmann::json& j, const std::string& file);
 

@@ -11,11 +11,13 @@
 #include "engine/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
 #include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/Helpers.h"
+#include "frame/hub/GameEngine.h"
 #include "generation/TrajectoryMapper.h"
 #include "sheets/BoxAnimator.h"
 #include "sheets/Sheet.h"
@@ -27,59 +29,76 @@ namespace Lyren {
 // ---- read-only properties --------------------------------------------------------------------
 
 int Archer::trajectoryIndex() const {
-    if (!isInFlight) return 0;
+    if (!isInFlight_) return 0;
     float step = engine().time.fixedDeltaTime;
     // A thousandth of a step of slack: the clock is a sum of frame durations, and rounding must
     // not make one step replay the point it already showed.
-    return step > 0 ? int((Clock() - jumpTime) / step + 1e-3f) : 0;
+    return step > 0 ? int((Clock() - jumpTime_) / step + 1e-3f) : 0;
 }
 
 eng::Vec2 Archer::trajectoryVelocity() const {
-    return isInFlight ? trajectory.GetVelocity(trajectoryIndex()) : eng::Vec2{};
+    return isInFlight_ ? trajectory_.GetVelocity(trajectoryIndex()) : eng::Vec2{};
 }
 
 eng::Vec2 Archer::PlannedPoint(float clock) const {
-    const std::vector<eng::Vec2>& p = trajectory.positions;
+    const std::vector<eng::Vec2>& p = trajectory_.positions;
     float step = engine().time.fixedDeltaTime;
     if (p.empty() || step <= 0) return Position();
-    float along = std::max(0.f, (clock - jumpTime) / step);
+    float along = std::max(0.f, (clock - jumpTime_) / step);
     size_t i = size_t(along);
-    if (i + 1 >= p.size()) return p.back() + screenOffset;
-    return p[i] + (p[i + 1] - p[i]) * (along - float(i)) + screenOffset;
+    if (i + 1 >= p.size()) return p.back() + screenOffset_;
+    return p[i] + (p[i + 1] - p[i]) * (along - float(i)) + screenOffset_;
 }
 
 bool Archer::finishedTrajectory() const {
-    return trajectoryIndex() >= int(trajectory.positions.size());
+    return trajectoryIndex() >= int(trajectory_.positions.size());
 }
 
 eng::Vec2 Archer::velocity() const {
-    return Position() - prevPos;
+    return Position() - prevPos_;
 }
 
 float Archer::airtime() const {
-    return isInFlight ? Clock() - jumpTime : 0;
+    return isInFlight_ ? Clock() - jumpTime_ : 0;
 }
 
 bool Archer::hasHigherPos() const {
-    return Position().y < higherPos.y;
+    return Position().y < higherPos_.y;
 }
 
 float Archer::fallingDistance() const {
-    return lastSafePos.y - getTrajectoryTerminalPosition().y;
+    return lastSafePos_.y - getTrajectoryTerminalPosition().y;
 }
 
 float Archer::previousFallDistance() const {
-    if (!prevContact || !contact) return 0;
-    return prevContact->position().y - contact->position().y;
+    if (!prevContact_ || !contact_) return 0;
+    return prevContact_->position().y - contact_->position().y;
 }
 
 eng::Vec2 Archer::getTrajectoryTerminalPosition() const {
     eng::Vec2 result;
-    const auto& p = trajectory.positions;
+    const auto& p = trajectory_.positions;
     for (size_t k = p.size(); k-- > 1;)
-        if (Contact* c = TrajectoryMapper::CheckForCollisions(p[k], p[k - 1]))
-            result = c->position();
+        if (Contact* c = Contact::OnSegment(p[k], p[k - 1])) result = c->position();
     return result;
+}
+
+namespace {
+bool IsContact(const eng::Collider& c) {
+    return Contact::Of(&c) != nullptr;
+}
+}  // namespace
+
+Flier Archer::flier() const {
+    Flier f;
+    if (body) f.mass = body->mass();
+    if (collider) {
+        f.friction = collider->material.friction;
+        f.bounciness = collider->material.bounciness;
+    }
+    f.startContact = contact_ ? contact_->object : nullptr;
+    f.isContact = IsContact;
+    return f;
 }
 
 eng::Vec2 Archer::SeenCentre() const {
@@ -97,7 +116,7 @@ bool Archer::IsOffScreenDown() const {
 // ---- each physics step -----------------------------------------------------------------------
 
 void Archer::FixedUpdate() {
-    if (isInFlight) {
+    if (isInFlight_) {
         DoAirborne();
         CheckForCollisions();
         CheckFinishedAirborne();
@@ -106,19 +125,19 @@ void Archer::FixedUpdate() {
     // physics clock and by uneven amounts, so two steps may show one point or skip one. Drawn
     // between the steps, she is drawn at the plan's point for each step's own time instead: even
     // steps, smooth at any frame rate. Where she is stays as read.
-    if (isInFlight) object->SetStepPose(PlannedPoint(engine().time.fixedTime));
-    prevVelocity = trajectoryVelocity();
-    movedLastFrame = Position() != prevPos;
-    prevPos = Position();
-    framesSinceGround += 1;
+    if (isInFlight_) object->SetStepPose(PlannedPoint(engine().time.fixedTime));
+    prevVelocity_ = trajectoryVelocity();
+    movedLastFrame_ = Position() != prevPos_;
+    prevPos_ = Position();
+    framesSinceGround_ += 1;
 }
 
 void Archer::DoAirborne() {
     eng::Vec2 v = trajectoryVelocity();
     if (bow && v != eng::Vec2{}) bow->AngleBow(v.Normalized());
     if (!finishedTrajectory())
-        SetPosition(trajectory.positions[size_t(trajectoryIndex())] + screenOffset);
-    if (Position().y > highestAirbornePos.y) highestAirbornePos = Position();
+        SetPosition(trajectory_.positions[size_t(trajectoryIndex())] + screenOffset_);
+    if (Position().y > highestAirbornePos_.y) highestAirbornePos_ = Position();
 }
 
 void Archer::PlayNudge() {
@@ -127,7 +146,7 @@ void Archer::PlayNudge() {
     const ClipMeta* meta = hub->GetClipMeta(a_nudge);
     if (!meta) return;
     float v = meta->volumeScale();
-    float speed = eng::Vec2(prevVelocity).Magnitude();
+    float speed = eng::Vec2(prevVelocity_).Magnitude();
     hub->PlayClip(a_nudge, hub->SFXSource, false, true, false,
                   Helpers::Map(speed, 1, 6, 0.2f * v, v));
 }
@@ -135,29 +154,29 @@ void Archer::PlayNudge() {
 void Archer::CheckForCollisions() {
     // The step that leaves the ground (and the one after a landing) would only find the contact
     // the archer stands on.
-    if (framesSinceGround < 2) return;
-    collisionPrevPos = prevPos;
-    collisionPos = Position();
+    if (framesSinceGround_ < 2) return;
+    collisionPrevPos_ = prevPos_;
+    collisionPos_ = Position();
     // Looking a little ahead, so the touch sounds as the archer meets the wall, not after.
-    if (TrajectoryMapper::CheckForWalls(prevPos, prevPos + (Position() - prevPos) * 1.2f))
+    if (TrajectoryMapper::CheckForWalls(prevPos_, prevPos_ + (Position() - prevPos_) * 1.2f))
         PlayNudge();
-    Contact* c = TrajectoryMapper::CheckForCollisions(collisionPrevPos, collisionPos);
+    Contact* c = Contact::OnSegment(collisionPrevPos_, collisionPos_);
     // The contact just launched from stays out of reach for its timeout; without this a ring (or
     // a ledge left downward) would catch the archer again on the first step of its own jump.
     if (c && c->active() && c->CanHitch(*this)) HitchToContact(c, false);
 }
 
 void Archer::CheckFinishedAirborne() {
-    if (!contact || !isInFlight) return;
-    float d = Helpers::PointToSegment(contact->position(), Position(), prevPos);
+    if (!contact_ || !isInFlight_) return;
+    float d = Helpers::PointToSegment(contact_->position(), Position(), prevPos_);
     eng::Vec2 v = trajectoryVelocity();
-    bool stopped = (eng::Vec2(prevVelocity) == v && v.Magnitude() < 0.02f) || finishedTrajectory();
-    bool near = d < 0.04f && contact->CanHitch(*this);
+    bool stopped = (eng::Vec2(prevVelocity_) == v && v.Magnitude() < 0.02f) || finishedTrajectory();
+    bool near = d < 0.04f && contact_->CanHitch(*this);
     if (!stopped || near) return;
     // A plan running out in the air is no landing: put back on the contact she left, she would
     // stand in mid-air or inside a wall, and the climb would be lost.
     if (finishedTrajectory() && ContinueFlight()) return;
-    HitchToContact(contact, false);
+    HitchToContact(contact_, false);
 }
 
 // The flight goes on from here with the speed it had, for as long as she is in view: out of it,
@@ -167,7 +186,7 @@ bool Archer::ContinueFlight() {
     if (!GameCamera::rect().Contains(SeenCentre())) return false;
     RecalculateTrajectory();
     const eng::Vec2 here = Position();
-    for (eng::Vec2 p : trajectory.positions)
+    for (eng::Vec2 p : trajectory_.positions)
         if (eng::Vec2::Distance(p, here) > kStillReach) return true;
     return false;
 }
@@ -176,41 +195,42 @@ bool Archer::ContinueFlight() {
 
 void Archer::HitchToContact(Contact* c, bool teleport) {
     if (!c) return;
-    prevContact = contact;
-    contact = c;
+    prevContact_ = contact_;
+    contact_ = c;
     landEvent.Invoke();
     TeleportToPoint(teleport ? c->GetTeleportPosition(*this) : c->GetHitchPosition(*this));
 }
 
 void Archer::TeleportToPoint(eng::Vec3 point) {
     float y = Position().y;
-    if (lastSafePos.y > y + kFallMargin) {
-        falls += 1;
-        float drop = highestAirbornePos.y - y;
+    if (lastSafePos_.y > y + kFallMargin) {
+        falls_ += 1;
+        float drop = highestAirbornePos_.y - y;
         float intensity = Helpers::Map(drop, 0, Screen::totalH * 0.16f, 0, kShakeIntensity);
         if (intensity > kShakeThreshold && GameEngine::e && GameEngine::e->gameCam)
             GameEngine::e->gameCam->Shake(intensity);
     }
-    PlayThud(highestAirbornePos.y - point.y);
+    PlayThud(highestAirbornePos_.y - point.y);
     object->SetPosition({point.x, point.y, point.z});
-    anchorPosition = lastSafePos = Position();
-    if (Position().y > higherPos.y) {
-        higherPos = Position();
-        higherPosContact = contact;
+    anchorPosition_ = lastSafePos_ = Position();
+    if (Position().y > higherPos_.y) {
+        higherPos_ = Position();
+        higherPosContact_ = contact_;
     }
-    if (contact) contact->BlockEffector();
+    if (contact_) contact_->BlockEffector();
     AnimateLanding();
-    framesSinceGround = 0;
-    screenOffset = {};
-    isInFlight = false;
-    shouldSave = true;
+    framesSinceGround_ = 0;
+    screenOffset_ = {};
+    isInFlight_ = false;
+    shouldSave_ = true;
 }
 
 void Archer::PlayThud(float height) {
-    float t = thudHeights.y > thudHeights.x
-                  ? eng::Clamp01((height - thudHeights.x) / (thudHeights.y - thudHeights.x))
+    float t = tuning.thudHeights.y > tuning.thudHeights.x
+                  ? eng::Clamp01((height - tuning.thudHeights.x) /
+                                 (tuning.thudHeights.y - tuning.thudHeights.x))
                   : 1.f;
-    PlayEffect(a_land, thudVolumes.x + (thudVolumes.y - thudVolumes.x) * t);
+    PlayEffect(a_land, tuning.thudVolumes.x + (tuning.thudVolumes.y - tuning.thudVolumes.x) * t);
 }
 
 void Archer::AnimateLanding() {
@@ -218,7 +238,7 @@ void Archer::AnimateLanding() {
     int n = s_land->FrameCount();
     // A hard landing (7 units a second down or faster) plays the whole sheet, a soft one its end.
     int start =
-        int(eng::Clamp(Helpers::Map(prevVelocity.y, 0, -7, float(n - 1), 0), 0, float(n - 1)));
+        int(eng::Clamp(Helpers::Map(prevVelocity_.y, 0, -7, float(n - 1), 0), 0, float(n - 1)));
     animator->Play(s_land, start, n - 1 - start, 10, false, true);
     if (s_idle) animator->SetTransition(s_idle, 10, animator->looping);
 }
@@ -230,7 +250,7 @@ void Archer::UpdateFlying() {
     eng::Vec2 v = trajectoryVelocity();
     // A jump straight up plans a horizontal speed of rounding noise about zero: she keeps the
     // way she faces until the flight really goes one way.
-    if (renderer && std::fabs(v.x) > facingMargin) {
+    if (renderer && std::fabs(v.x) > tuning.facingMargin) {
         eng::Vec3& s = renderer->object->localScale;
         s.x = v.x >= 0 ? std::fabs(s.x) : -std::fabs(s.x);
     }
@@ -245,38 +265,38 @@ void Archer::UpdateFlying() {
 
 void Archer::RecalculateTrajectory() {
     // Past its last point a path has no speed to give; its last step's is the flight's.
-    int last = int(trajectory.positions.size()) - 2;
-    eng::Vec2 v = trajectory.GetVelocity(std::max(0, std::min(trajectoryIndex(), last)));
-    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, v, kReplanPoints,
-                                                     Trajectory(), kBounces, nullptr);
-    jumpTime = Clock();
+    int last = int(trajectory_.positions.size()) - 2;
+    eng::Vec2 v = trajectory_.GetVelocity(std::max(0, std::min(trajectoryIndex(), last)));
+    trajectory_ = TrajectoryMapper::ComputeTrajectory(Position(), flier(), v, kReplanPoints,
+                                                      Trajectory(), kBounces, nullptr);
+    jumpTime_ = Clock();
 }
 
 void Archer::HandleScreenShift() {
-    if (!hasOffset) return;
-    prevPos += screenOffset;
+    if (!hasOffset_) return;
+    prevPos_ += screenOffset_;
     RecalculateTrajectory();
-    hasOffset = false;
+    hasOffset_ = false;
 }
 
 void Archer::ShiftScreen(eng::Vec3 dir) {
     float len = dir.Magnitude();
     if (len <= 0) return;
     eng::Vec3 u = dir / len;
-    eng::Vec2 shift{u.x * screenSize.x, u.y * screenSize.y};
+    eng::Vec2 shift{u.x * tuning.screenSize.x, u.y * tuning.screenSize.y};
     eng::Vec3 p = object->position();
     object->SetPosition({p.x + shift.x, p.y + shift.y, p.z});
-    anchorPosition += shift;
+    anchorPosition_ += shift;
 }
 
 void Archer::ForceJump(eng::Vec2 posA, eng::Vec2 posB, float speed) {
-    float s = speed == 0 ? maxSpeed : maxSpeed * speed;
+    float s = speed == 0 ? tuning.maxSpeed : tuning.maxSpeed * speed;
     float g = -engine().GetModule<eng::Physics2D>().gravity().y;
     eng::Vec3 low, high;
     Helpers::SolveBallisticArc(posA, s, posB, g, low, high);
-    jumpTime = Clock();
-    trajectory = TrajectoryMapper::ComputeTrajectory(posA, this, high, kForcedPoints, trajectory,
-                                                     kForcedBounces, nullptr);
+    jumpTime_ = Clock();
+    trajectory_ = TrajectoryMapper::ComputeTrajectory(posA, flier(), high, kForcedPoints,
+                                                      trajectory_, kForcedBounces, nullptr);
     PointerUp({});
 }
 
@@ -286,15 +306,15 @@ void Archer::FinishLevel(eng::Vec2 posA, eng::Vec2 posB) {
 }
 
 void Archer::DropFromPosition() {
-    trajectory = TrajectoryMapper::ComputeTrajectory(Position(), this, {}, kPlanPoints,
-                                                     Trajectory(), kBounces, nullptr);
-    isInFlight = true;
+    trajectory_ = TrajectoryMapper::ComputeTrajectory(Position(), flier(), {}, kPlanPoints,
+                                                      Trajectory(), kBounces, nullptr);
+    isInFlight_ = true;
 }
 
 void Archer::SetupFirstFragment(bool visited) {
     std::vector<Contact*> all = engine().FindComponents<Contact>();
     if (all.empty()) return;
-    Contact* best = visited ? contact : all.front();
+    Contact* best = visited ? contact_ : all.front();
     eng::Vec2 here = Position();
     auto distance = [&](const Contact* c) {
         return c ? eng::Vec2::Distance(c->position(), here)
@@ -303,10 +323,10 @@ void Archer::SetupFirstFragment(bool visited) {
     for (Contact* c : all) {
         if (distance(c) < distance(best) && (!visited || c->reached)) {
             best = c;
-            anchorPosition = c->position();
+            anchorPosition_ = c->position();
         }
     }
-    contact = best;
+    contact_ = best;
 }
 
 }  // namespace Lyren

@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PointEffector2D.h"
 #include "frame/hub/GameEngine.h"
+#include "generation/TrajectoryMapper.h"
 
 namespace Lyren {
 
@@ -55,6 +56,14 @@ void Contact::FixedUpdate() {
         timedOut = false;
         allowEffector = true;
     }
+}
+
+Contact* Contact::Of(const eng::Collider* c) {
+    return c ? c->object->GetComponent<Contact>() : nullptr;
+}
+
+Contact* Contact::OnSegment(eng::Vec2 posA, eng::Vec2 posB) {
+    return Of(TrajectoryMapper::CheckForCollisions(posA, posB));
 }
 
 }  // namespace Lyren

@@ -11,6 +11,7 @@
 
 namespace eng {
 class CircleCollider2D;
+class Collider;
 class PointEffector2D;
 }  // namespace eng
 
@@ -46,6 +47,12 @@ class Contact : public eng::Component {
 
     void Awake() override;
     void FixedUpdate() override;
+
+    // The contact whose collider `c` is, or null.
+    static Contact* Of(const eng::Collider* c);
+    // The contact of the first "Solution" collider on the segment; null when nothing is there or
+    // what is there belongs to no contact.
+    static Contact* OnSegment(eng::Vec2 posA, eng::Vec2 posB);
 };
 
 }  // namespace Lyren

@@ -4,8 +4,8 @@
 #include "archer/Listening.h"
 #include "engine/Object.h"
 #include "engine/render/SpriteRenderer.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
 
 namespace Lyren {
 
@@ -38,10 +38,10 @@ void Guide::PointerDown(eng::Vec2 position) {
 
 void Guide::PointerDrag(eng::Vec2 position) {
     Archer* archer = GameEngine::e ? GameEngine::e->archer : nullptr;
-    if (!downGraphic || !archer || !(archer->maxPull > 0)) return;
+    if (!downGraphic || !archer || !(archer->tuning.maxPull > 0)) return;
     float distance = eng::Vec2::Distance(pointerDownPosition, position);
     // Not clamped: beyond a full pull the marker fades below its resting opacity.
-    downGraphic->color = {1, 1, 1, baseAlpha + (1 - distance / archer->maxPull) * pullAlpha};
+    downGraphic->color = {1, 1, 1, baseAlpha + (1 - distance / archer->tuning.maxPull) * pullAlpha};
 }
 
 void Guide::PointerUp(eng::Vec2) {

@@ -95,7 +95,7 @@ void CharacterPlacement::SpawnTrinket(const WrittenScreen& screen) {
         eng::Vec3 d = item->position() - screen.writer->object->position();
         if (std::hypot(d.x, d.y) <= kTrinketReach) return;
     }
-    if (!hub->archer || hub->archer->jumps <= 0) return;
+    if (!hub->archer || hub->archer->jumps() <= 0) return;
     std::optional<eng::Vec3> at = screen.writer->RandomTrinketSpot();
     if (!at) return;
     hub->trinket->Prepare();

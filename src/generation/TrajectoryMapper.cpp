@@ -1,17 +1,12 @@
 #include "generation/TrajectoryMapper.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <vector>
 
-#include "archer/Archer.h"
-#include "archer/Contact.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/FixtureData.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "frame/Helpers.h"
 
 namespace Lyren {
@@ -47,23 +42,11 @@ struct Caster {
 // hit anything of that mask, so a plan skips its ray: most of a flight crosses open air.
 class Reach {
   public:
-    Reach(const Caster& cast, uint32_t mask) {
-        // Brings colliders added or changed since the last physics step into the world first,
-        // as every query does.
-        cast.physics.OverlapPoint({}, 0);
-        for (const b2Body* b = cast.physics.world().GetBodyList(); b; b = b->GetNext()) {
-            if (!b->IsEnabled()) continue;  // out of the world's queries, and without boxes
-            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                if (!(eng::FixtureLayerBit(*f) & mask)) continue;
-                for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                    boxes_.push_back(f->GetAABB(i));
-            }
-        }
-    }
+    Reach(const Caster& cast, uint32_t mask) : boxes_(cast.physics.ShapeBoundsAll(mask)) {}
     bool MayHit(eng::Vec2 a, eng::Vec2 b) const {
         float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
               y1 = std::max(a.y, b.y);
-        for (const b2AABB& box : boxes_)
+        for (const eng::Bounds2D& box : boxes_)
             if (x1 >= box.lowerBound.x && x0 <= box.upperBound.x && y1 >= box.lowerBound.y &&
                 y0 <= box.upperBound.y)
                 return true;
@@ -71,19 +54,15 @@ class Reach {
     }
 
   private:
-    std::vector<b2AABB> boxes_;
+    std::vector<eng::Bounds2D> boxes_;
 };
-
-Contact* ContactOf(const eng::RaycastHit2D& h) {
-    return h.collider ? h.collider->object->GetComponent<Contact>() : nullptr;
-}
 
 }  // namespace
 
-Trajectory TrajectoryMapper::ComputeTrajectory(eng::Vec2 pos, const Archer* archer, eng::Vec2 vel,
+Trajectory TrajectoryMapper::ComputeTrajectory(eng::Vec2 pos, const Flier& flier, eng::Vec2 vel,
                                                int iterations, Trajectory trajectory, int bounces,
-                                               const Contact* target) {
-    ComputeTrajectory(pos, archer, target, vel, iterations, trajectory, bounces, bounces);
+                                               const eng::Object* target) {
+    ComputeTrajectory(pos, flier, target, vel, iterations, trajectory, bounces, bounces);
     return trajectory;
 }
 
@@ -93,21 +72,23 @@ namespace {
 struct Plan {
     Caster cast;
     Reach wallReach, contactReach;
-    const Contact* own = nullptr;
-    const eng::Object* targetObject = nullptr;
-    float mass = 1;
-    float friction = eng::PhysicsMaterial2D{}.friction;
-    float bounciness = eng::PhysicsMaterial2D{}.bounciness;
+    const Flier& flier;
+    const eng::Object* target;
 
-    Plan(const Archer* archer, const Contact* target)
-        : cast(Caster::Current()), wallReach(cast, cast.walls), contactReach(cast, cast.contacts) {
-        own = archer ? archer->contact : nullptr;
-        targetObject = target ? target->object : nullptr;
-        if (archer && archer->body) mass = archer->body->mass();
-        if (archer && archer->collider) {
-            friction = archer->collider->material.friction;
-            bounciness = archer->collider->material.bounciness;
-        }
+    Plan(const Flier& flier_, const eng::Object* target_)
+        : cast(Caster::Current()),
+          wallReach(cast, cast.walls),
+          contactReach(cast, cast.contacts),
+          flier(flier_),
+          target(target_) {}
+
+    // A contact's collider, not of the contact the flight starts from, and the target's when
+    // there is one.
+    bool Reaches(const eng::RaycastHit2D& h) const {
+        if (!h) return false;
+        const eng::Object* o = h.collider->object;
+        return (!flier.isContact || flier.isContact(*h.collider)) && o != flier.startContact &&
+               (!target || o == target);
     }
 };
 
@@ -148,9 +129,10 @@ Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
             }
             trajectory.AddCollider(wall.collider);
             if (remainingBounces <= 0) return trajectory;
-            eng::Vec2 v = TrajectoryMapper::SolveContact(d, plan.mass, plan.friction,
-                                                         plan.bounciness, wall.normal) /
-                          TrajectoryMapper::kSampleStep;
+            const Flier& f = plan.flier;
+            eng::Vec2 v =
+                TrajectoryMapper::SolveContact(d, f.mass, f.friction, f.bounciness, wall.normal) /
+                TrajectoryMapper::kSampleStep;
             trajectory.Add(here);
             trajectory.succeeded = false;
             return Leg(plan, wall.point + v.Normalized() * TrajectoryMapper::kBounceNudge, v,
@@ -159,9 +141,7 @@ Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
         eng::RaycastHit2D found;
         if (plan.contactReach.MayHit(here, next))
             found = plan.cast.Cast(here, d, plan.cast.contacts);
-        if (Contact* c = ContactOf(found);
-            c && c != plan.own &&
-            (!plan.targetObject || found.collider->object == plan.targetObject)) {
+        if (plan.Reaches(found)) {
             trajectory.Add(here);
             trajectory.succeeded = true;
         }
@@ -172,15 +152,15 @@ Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
 
 }  // namespace
 
-Trajectory& TrajectoryMapper::ComputeTrajectory(eng::Vec2 pos, const Archer* archer,
-                                                const Contact* target, eng::Vec2 vel,
+Trajectory& TrajectoryMapper::ComputeTrajectory(eng::Vec2 pos, const Flier& flier,
+                                                const eng::Object* target, eng::Vec2 vel,
                                                 int iterations, Trajectory& trajectory,
                                                 int remainingBounces, int totalBounces) {
     if (remainingBounces == totalBounces) {
         trajectory = Trajectory(pos, vel);
         trajectory.positions.reserve(size_t(std::max(0, iterations + std::max(0, totalBounces))));
     }
-    return Leg(Plan(archer, target), pos, vel, iterations, trajectory, remainingBounces);
+    return Leg(Plan(flier, target), pos, vel, iterations, trajectory, remainingBounces);
 }
 
 eng::Vec2 TrajectoryMapper::SolveContact(eng::Vec2 v, float m, float f, float e, eng::Vec2 n) {
@@ -195,9 +175,9 @@ eng::Vec2 TrajectoryMapper::SolveContact(eng::Vec2 v, float m, float f, float e,
     return v - jt / m - jn / m;
 }
 
-Contact* TrajectoryMapper::CheckForCollisions(eng::Vec2 posA, eng::Vec2 posB) {
+eng::Collider* TrajectoryMapper::CheckForCollisions(eng::Vec2 posA, eng::Vec2 posB) {
     const Caster cast = Caster::Current();
-    return ContactOf(cast.Cast(posA, posB - posA, cast.contacts));
+    return cast.Cast(posA, posB - posA, cast.contacts).collider;
 }
 
 bool TrajectoryMapper::CheckForWalls(eng::Vec2 posA, eng::Vec2 posB) {

@@ -1,18 +1,21 @@
 // The path planner every flight goes through. It samples the free ballistic flight, bounces it
 // off the level's walls (colliders tagged "LevelCollider" on the "Collider" layer) with a
 // friction-and-restitution impulse and marks whether it reaches a contact on the "Solution" layer.
-// It never steps the physics: it casts two rays between consecutive precomputed points (and
-// skips those that cross open air, where no collider of the layer could answer).
+// It never steps the physics: it casts two rays between consecutive precomputed points, and
+// skips those that meet no box of the layer's shapes (most of a flight crosses open air).
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "generation/Flier.h"
 #include "generation/Trajectory.h"
 
-namespace Lyren {
+namespace eng {
+class Collider;
+class Object;
+}  // namespace eng
 
-class Archer;
-class Contact;
+namespace Lyren {
 
 class TrajectoryMapper : public eng::Component {
   public:
@@ -22,23 +25,23 @@ class TrajectoryMapper : public eng::Component {
     static constexpr const char* kWallLayer = "Collider";
     static constexpr const char* kContactLayer = "Solution";
 
-    // Plans `iterations` points from `pos` at `vel`, bouncing up to `bounces` times. `archer` gives
-    // the contact it stands on (never a success) and its mass, friction and bounciness; without
-    // one the path bounces as a unit mass of the default material. `target`, when set, is the only
-    // contact that counts as reached.
-    static Trajectory ComputeTrajectory(eng::Vec2 pos, const Archer* archer, eng::Vec2 vel,
+    // Plans `iterations` points from `pos` at `vel`, bouncing up to `bounces` times as `flier`
+    // would. `target`, when set, is the object of the only contact that counts as reached.
+    static Trajectory ComputeTrajectory(eng::Vec2 pos, const Flier& flier, eng::Vec2 vel,
                                         int iterations, Trajectory trajectory, int bounces,
-                                        const Contact* target);
+                                        const eng::Object* target);
     // One leg; on the first call (remaining equals total) `trajectory` is replaced by a new path,
     // later legs append to it.
-    static Trajectory& ComputeTrajectory(eng::Vec2 pos, const Archer* archer, const Contact* target,
-                                         eng::Vec2 vel, int iterations, Trajectory& trajectory,
-                                         int remainingBounces, int totalBounces);
+    static Trajectory& ComputeTrajectory(eng::Vec2 pos, const Flier& flier,
+                                         const eng::Object* target, eng::Vec2 vel, int iterations,
+                                         Trajectory& trajectory, int remainingBounces,
+                                         int totalBounces);
     // The velocity after a bounce off a surface with `normal`.
     static eng::Vec2 SolveContact(eng::Vec2 velocity, float mass, float friction, float bounciness,
                                   eng::Vec2 normal);
-    // The contact of the first "Solution" collider on the segment, or null.
-    static Contact* CheckForCollisions(eng::Vec2 posA, eng::Vec2 posB);
+    // The first "Solution" collider on the segment, or null; whose contact it is, is for the
+    // caller to say.
+    static eng::Collider* CheckForCollisions(eng::Vec2 posA, eng::Vec2 posB);
     // Whether any "Collider" collider lies on the segment.
     static bool CheckForWalls(eng::Vec2 posA, eng::Vec2 posB);
 };

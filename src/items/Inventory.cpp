@@ -7,10 +7,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "items/InventoryItem.h"
-#include "items/ItemStrip.h"
 #include "items/ItemTexts.h"
 #include "items/NewItemIndicator.h"
 #include "items/records/ShopItem.h"
+#include "menus/carousel/Carousel.h"
 
 namespace Lyren {
 
@@ -25,31 +25,46 @@ void Inventory::Start() {
     Listen();
 }
 
+void Inventory::ResetCarousel() {
+    if (!carousel) return;
+    // A move to an entry slides there; a second move first finishes the one under way, so the
+    // strip stands at the first entry at once and the entry described is the one shown.
+    carousel->GoToIndex(0);
+    carousel->GoToIndex(0);
+}
+
 void Inventory::OnEnable() {
     // Opened before its first frame, the entries are already there to be described.
     Listen();
-    if (carousel) carousel->GoToIndex(0);
+    ResetCarousel();
     PopulateInventory();
 }
 
 void Inventory::PopulateInventory() {
     if (indicator) indicator->OpenMenu();
-    if (carousel) carousel->GoToIndex(0);
+    if (carousel) {
+        ResetCarousel();
+        while (!carousel->itemObjects.empty()) carousel->RemoveObject(0);
+    }
     heldItems.clear();
-    std::vector<eng::Object*> shownObjects;
     for (InventoryItem* entry : allItems) {
         bool shown = !entry->IsEmpty();
         entry->object->SetActive(shown);
         entry->clickedEvent.RemoveListener(this);
         if (!shown) continue;
-        shownObjects.push_back(entry->object);
+        if (carousel) {
+            // The strip moves as a whole; its entries stand one interval apart along it.
+            eng::Vec3 p = entry->object->localPosition;
+            entry->object->localPosition = {carousel->frameInterval * float(heldItems.size()), p.y,
+                                            p.z};
+            carousel->AddObject(entry->object);
+        }
         heldItems.push_back(entry);
         entry->clickedEvent.AddListener(this, [this](InventoryItem* i) { SelectItem(i); });
         if (entry->indicator)
             entry->indicator->SetEnabled(indicator && entry->item &&
                                          indicator->IsNew(*entry->item));
     }
-    if (carousel) carousel->SetEntries(shownObjects);
     UpdateItemUI(carousel ? carousel->intIndex() : 0);
 }
 

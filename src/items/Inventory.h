@@ -14,7 +14,7 @@ class Object;
 
 namespace Lyren {
 
-class ItemStrip;
+class Carousel;
 class InventoryItem;
 class NewItemIndicator;
 
@@ -23,7 +23,7 @@ class Inventory : public eng::Component {
     eng::TextLabel* label = nullptr;        // the entry's title
     eng::TextLabel* description = nullptr;  // its description
     eng::TextLabel* button = nullptr;       // the use button's caption
-    ItemStrip* carousel = nullptr;          // the strip the entries stand on
+    Carousel* carousel = nullptr;           // the snapping strip the entries stand on
     InventoryItem* trinketInventoryItem = nullptr;
     InventoryItem* featherInventoryItem = nullptr;
     NewItemIndicator* indicator = nullptr;  // on the button that opens the inventory
@@ -51,6 +51,7 @@ class Inventory : public eng::Component {
 
   private:
     void Listen();
+    void ResetCarousel();
     bool listening_ = false;
 };
 

@@ -20,7 +20,8 @@
 #include "items/ItemAnnouncement.h"
 #include "items/NewItemIndicator.h"
 #include "items/Notification.h"
-#include "items/SteppingStrip.h"
+#include "items/records/ShopItem.h"
+#include "menus/carousel/Carousel.h"
 #include "sheets/SheetLoader.h"
 #include "world/records/DataLibrary.h"
 
@@ -206,13 +207,13 @@ Inventory* BuildInventory(const Layout& L, const DataLibrary* lib, InventoryMenu
 
     const json& stripSpec = L.Section(L.j, "strip");
     eng::UIImage* area = L.Image("Strip", panel->object, stripSpec);
-    auto* strip = area->object->AddComponent<SteppingStrip>();
-    strip->LoadSettings(L.Text(stripSpec, "settings").empty() ? "ui/inventory_strip.json"
-                                                              : L.Text(stripSpec, "settings"));
+    auto* carousel = area->object->AddComponent<Carousel>();
+    std::string settings = L.Text(stripSpec, "settings");
+    carousel->LoadSettings(settings.empty() ? "ui/carousel.json" : settings);
     eng::Object* wrapper = e.CreateObject("Entries", area->object);
     wrapper->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {0, 0});
-    strip->wrapper = wrapper;
-    inv->carousel = strip;
+    carousel->bookendWrapper = wrapper;
+    inv->carousel = carousel;
     for (const json& spec : L.j.value("entries", json::array()))
         if (InventoryItem* entry = Entry(L, wrapper, spec, lib, *inv))
             inv->allItems.push_back(entry);

@@ -137,8 +137,4 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     return {hub, scroller, archer};
 }
 
-void RegisterGameScene(eng::Engine& e) {
-    e.RegisterScene(Scenes::kGame, [](eng::Engine& en) { BuildGameScene(en); });
-}
-
 }  // namespace Lyren

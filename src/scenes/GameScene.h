@@ -25,7 +25,4 @@ void EnsureStartedWorld();
 // Starts the first built-in world afresh and saves; false (logged) when the library has none.
 bool StartFirstBuiltInWorld();
 
-// Registers the scene as "Game".
-void RegisterGameScene(eng::Engine& e);
-
 }  // namespace Lyren

@@ -1,10 +1,10 @@
 #include "scenes/Library.h"
-#include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Camera.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Paths.h"
@@ -108,10 +108,6 @@ void BuildLibraryScene(eng::Engine& e) {
         none->AddComponent<eng::TextLabel>(Field<std::string>(j, "empty", ""))->alignment = {
             eng::HAlign::Center, eng::VAlign::Middle};
     }
-}
-
-void RegisterLibraryScene(eng::Engine& e) {
-    e.RegisterScene(Scenes::kScreenLibrary, BuildLibraryScene);
 }
 
 }  // namespace Lyren

@@ -6,8 +6,6 @@
 
 namespace Lyren {
 
-// Registers the scene as "ScreenLibrary".
-void RegisterLibraryScene(eng::Engine& e);
 void BuildLibraryScene(eng::Engine& e);
 
 }  // namespace Lyren

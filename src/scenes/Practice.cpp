@@ -260,8 +260,8 @@ void BuildPractice(eng::Engine& e) {
 
     eng::Object* archerObj = AC::BuildArcher(e);
     auto* archer = archerObj->GetComponent<Archer>();
-    archer->contact = j.contains("start") ? L.LedgeContact(j["start"]) : nullptr;
-    if (!archer->contact)
+    archer->SetContact(j.contains("start") ? L.LedgeContact(j["start"]) : nullptr);
+    if (!archer->contact())
         eng::LogWarningF("{}: start: no such ledge contact; the archer starts where it is", kFile);
     hub->archer = archer;
     hub->archerObject = archerObj;
@@ -271,10 +271,8 @@ void BuildPractice(eng::Engine& e) {
 
 }  // namespace
 
-void BuildPracticeScene(eng::Engine& e) { BuildPractice(e); }
-
-void RegisterPractice(eng::Engine& e) {
-    e.RegisterScene(kPractice, BuildPractice);
+void BuildPracticeScene(eng::Engine& e) {
+    BuildPractice(e);
 }
 
 }  // namespace Lyren::Scenes

@@ -9,12 +9,7 @@ namespace Lyren::Scenes {
 
 inline constexpr const char* kPractice = "Practice";
 
-// Registers the scene under kPractice.
-void RegisterPractice(eng::Engine& e);
+// Builds the scene into the current (just loaded) scene; the scene table registers it.
 void BuildPracticeScene(eng::Engine& e);
 
 }  // namespace Lyren::Scenes
-
-namespace Lyren {
-using Scenes::RegisterPractice;
-}

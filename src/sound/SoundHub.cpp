@@ -1,4 +1,5 @@
 #include "sound/SoundHub.h"
+#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,19 +131,9 @@ SoundHub* SoundHub::Create(eng::Engine& e, eng::Object* parent) {
     hub->mixController = mix;
 
     const std::string file = eng::Paths::Asset("sounds/clips.json");
-    std::string text;
-    nlohmann::json table;
-    if (!eng::Paths::ReadFile(file, text)) {
-        eng::LogErrorF("The clip table {} couldn't be opened; every sound request will be dropped",
-                       file);
-    } else {
-        table = nlohmann::json::parse(text, nullptr, false);
-        if (table.is_discarded() || !table.is_object()) {
-            eng::LogErrorF(
-                "The clip table {} isn't valid JSON; every sound request will be dropped", file);
-            table = nlohmann::json::object();
-        }
-    }
+    // Without it every sound request is dropped; the reader has said why.
+    nlohmann::json table = nlohmann::json::object();
+    eng::ReadJsonFile(file, table, "clip table");
     auto clips = std::make_shared<AudioClipMixer>();
     if (table.is_object() && !table.empty()) {
         clips->FromJson(table, file);

@@ -189,7 +189,7 @@ void ScreenScroller::LinkRestingContact() {
     ScreenWriter* active = activeScreen();
     if (!active || !active->finished || active->loading) return;
     linkContact_ = false;
-    if (lyren->contact || lyren->isInFlight) return;
+    if (lyren->contact() || lyren->isInFlight()) return;
     const eng::Vec2 here = lyren->object->position();
     Contact* nearest = nullptr;
     float best = kRestingReach;
@@ -200,7 +200,10 @@ void ScreenScroller::LinkRestingContact() {
             nearest = c;
         }
     }
-    if (nearest) lyren->contact = lyren->prevContact = nearest;
+    if (nearest) {
+        lyren->SetContact(nearest);
+        lyren->SetPrevContact(nearest);
+    }
 }
 
 void ScreenScroller::Update() {
@@ -212,13 +215,13 @@ void ScreenScroller::Update() {
     const float y = lyren->SeenCentre().y;
     if (y < view.yMin() && levelIndex > 0) CycleDown();
     if (y > view.yMax()) CycleUp();
-    if (lyren->shouldSave) {
+    if (lyren->shouldSave()) {
         if (ScreenSaveLoader::editorScreenPath.empty()) {
             SaveInfo();
             // Each landing reaches the disk, so progress outlives a process that is killed.
             if (!GameSystem::isEditor()) GameSystem::Save();
         }
-        lyren->shouldSave = false;
+        lyren->SetShouldSave(false);
     }
 }
 

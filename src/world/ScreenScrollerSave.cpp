@@ -22,8 +22,8 @@ void ScreenScroller::SaveInfo() {
         eng::Vec3 p = lyren->object->position();
         s.posX = p.x - origin.x;
         s.posY = p.y - origin.y;
-        s.falls += lyren->falls;
-        s.jumps += lyren->jumps;
+        s.falls += lyren->falls();
+        s.jumps += lyren->jumps();
     }
     if (!levelFinished_) {
         s.saveTime += now - GameSystem::timeAtLastSave;
@@ -52,8 +52,8 @@ void ScreenScroller::SaveInfo() {
         }
     }
     if (lyren) {
-        lyren->falls = 0;
-        lyren->jumps = 0;
+        lyren->SetFalls(0);
+        lyren->SetJumps(0);
     }
 }
 

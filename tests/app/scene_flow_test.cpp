@@ -109,7 +109,7 @@ TEST_F(SceneFlow, TheGameSceneStoppedTheStatisticsClockOnceTheWorldIsFinishedAnd
     // Up the debug way to the victory place above the top screen; the next landing finishes.
     for (size_t i = 0; i < save().world.screens.size(); ++i)
         ASSERT_EQ(Play("key Up\nwait 2"), kScriptPassed);
-    GameEngine::e->archer->shouldSave = true;
+    GameEngine::e->archer->SetShouldSave(true);
     ASSERT_EQ(Play("wait 2"), kScriptPassed);
     ASSERT_TRUE(scroller.IsFinished()) << "level index " << scroller.levelIndex;
     EXPECT_TRUE(WorldStats::scrollerFinished());

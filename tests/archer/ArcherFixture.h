@@ -1,4 +1,4 @@
-// A small world for the archer's and the planner's tests: the game's physics layers, level walls,
+// A small world for the archer's tests: the game's physics layers, level walls,
 // contacts and a bare archer (no art, no sound) on a scene hub with a pointer capture. Everything
 // is stepped at 50 frames a second, so each frame runs exactly one physics step.
 #pragma once
@@ -21,9 +21,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
 #include "generation/TrajectoryMapper.h"
 #include "sound/AudioClipMixer.h"
 #include "sound/SoundHub.h"
@@ -111,10 +111,10 @@ struct World : ::testing::Test {
         box->size = {0.1f, 0.2f};
         Archer* a = o->AddComponent<Archer>();
         a->collider = box;
-        a->contact = on;
-        a->maxPull = 1;
-        a->minSpeed = 1;
-        a->maxSpeed = 5;
+        a->SetContact(on);
+        a->tuning.maxPull = 1;
+        a->tuning.minSpeed = 1;
+        a->tuning.maxSpeed = 5;
         o->SetActive(true);
         if (hub) hub->archer = a;
         return a;

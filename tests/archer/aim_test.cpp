@@ -35,19 +35,18 @@ TEST_F(Aim, ThePullSetsTheSpeedBetweenTheThresholdAndFullPower) {
     };
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.pull);
-        archer->isInFlight = false;
-        archer->pull = 0;
-        archer->jumps = 0;
+        archer->TeleportToPoint(archer->object->position());  // standing again, where she left
+        archer->SetJumps(0);
         Jump({-c.pull, 0});
-        EXPECT_EQ(archer->isInFlight, c.launches);
-        EXPECT_EQ(archer->jumps, c.launches ? 1 : 0);
+        EXPECT_EQ(archer->isInFlight(), c.launches);
+        EXPECT_EQ(archer->jumps(), c.launches ? 1 : 0);
         if (!c.launches) {
-            EXPECT_FLOAT_EQ(archer->pull, c.pull) << "a short drag keeps its small pull";
+            EXPECT_FLOAT_EQ(archer->pull(), c.pull) << "a short drag keeps its small pull";
             continue;
         }
-        EXPECT_NEAR(archer->trajectory.initVel.Magnitude(), c.speed, 1e-4f);
-        EXPECT_GT(archer->trajectory.initVel.x, 0) << "launched opposite to the drag";
-        EXPECT_LE(archer->normalizedPull, 1);
+        EXPECT_NEAR(archer->trajectory().initVel.Magnitude(), c.speed, 1e-4f);
+        EXPECT_GT(archer->trajectory().initVel.x, 0) << "launched opposite to the drag";
+        EXPECT_LE(archer->normalizedPull(), 1);
     }
 }
 
@@ -56,8 +55,8 @@ TEST_F(Aim, DraggingBackToThePressPointLaunchesNothing) {
     input->SimulateDrag({-0.5f, 0.5f});
     input->SimulateDrag({0.5f, 0.5f});
     input->SimulateUp({0.5f, 0.5f});
-    EXPECT_FALSE(archer->isInFlight);
-    EXPECT_EQ(archer->pull, 0);
+    EXPECT_FALSE(archer->isInFlight());
+    EXPECT_EQ(archer->pull(), 0);
 }
 
 // Each quarter of a full draw the pull passes, either way, ticks once; reaching full draw clicks.
@@ -65,7 +64,7 @@ TEST_F(Aim, ThePullTicksAtEachQuarterOfAFullDrawAndClicksAtFullDraw) {
     const float tick = 0.001f, click = 0.1f;
     archer->a_draw = Clip("tick", tick);
     archer->a_fullDraw = Clip("click", click);
-    archer->drawSteps = 4;
+    archer->tuning.drawSteps = 4;
     const struct {
         float pull;         // full draw is 1
         int ticks, clicks;  // heard so far
@@ -94,10 +93,10 @@ TEST_F(Aim, TheReleaseFliesThePathPlannedForTheLastDrag) {
     input->SimulateDown({0.5f, 0.5f});
     input->SimulateDrag({0.2f, 0.1f});
     input->SimulateDrag({0.4f, 0.0f});
-    Lyren::Trajectory planned = archer->trajectory;
+    Lyren::Trajectory planned = archer->trajectory();
     input->SimulateUp({0.4f, 0.0f});
-    ASSERT_TRUE(archer->isInFlight);
-    EXPECT_EQ(archer->trajectory.positions, planned.positions);
+    ASSERT_TRUE(archer->isInFlight());
+    EXPECT_EQ(archer->trajectory().positions, planned.positions);
     // Replayed one planned point per physics step, by the clock: the first step comes a whole
     // step after the release, so it shows the second point.
     for (int step = 1; step <= 5; ++step) {
@@ -109,7 +108,7 @@ TEST_F(Aim, TheReleaseFliesThePathPlannedForTheLastDrag) {
 TEST_F(Aim, AnOpenMenuOrAnInputBlockerDropsTheReleaseAndTheNextStillLaunches) {
     for (bool menu : {true, false}) {
         SCOPED_TRACE(menu ? "menu" : "blocker");
-        archer->isInFlight = false;
+        archer->TeleportToPoint(archer->object->position());
         eng::Object* blocker = e.CreateObject("Blocker");
         input->SimulateDown({0.5f, 0.5f});
         input->SimulateDrag({0.0f, 0.5f});
@@ -118,15 +117,15 @@ TEST_F(Aim, AnOpenMenuOrAnInputBlockerDropsTheReleaseAndTheNextStillLaunches) {
         else
             archer->AddInputBlocker(blocker);
         input->SimulateUp({0.0f, 0.5f});
-        EXPECT_FALSE(archer->isInFlight);
-        EXPECT_EQ(archer->jumps, 0);
+        EXPECT_FALSE(archer->isInFlight());
+        EXPECT_EQ(archer->jumps(), 0);
         if (menu)
             hub->RemoveMenu(blocker);
         else
             archer->RemoveInputBlocker(blocker);
         input->SimulateUp({0.0f, 0.5f});
-        EXPECT_TRUE(archer->isInFlight) << "the pull was kept for the next release";
-        archer->jumps = 0;
+        EXPECT_TRUE(archer->isInFlight()) << "the pull was kept for the next release";
+        archer->SetJumps(0);
     }
 }
 
@@ -181,14 +180,15 @@ TEST(Bow, ItSlidesBendsAndNarrowsItsStringsWithThePull) {
 TEST_F(Aim, TheLeanStopsGrowingAtFullPull) {
     eng::Object* look = e.CreateObject("Sprite", archer->object);
     archer->renderer = look->AddComponent<eng::SpriteRenderer>();
-    archer->curve = eng::Curve::Linear(0, 0, 1, 1);
+    archer->tuning.curve = eng::Curve::Linear(0, 0, 1, 1);
     input->SimulateDown({0, 0});
     input->SimulateDrag({-1, 0});
     Vec2 full = look->position();
     input->SimulateDrag({-3, 0});
     EXPECT_EQ(Vec2(look->position()), full);
-    EXPECT_NEAR(full.x, archer->anchorPosition.x - 1 * 0.05f, 1e-6f);
-    EXPECT_EQ(Vec2(archer->object->position()), archer->anchorPosition) << "only the sprite leans";
+    EXPECT_NEAR(full.x, archer->anchorPosition().x - 1 * 0.05f, 1e-6f);
+    EXPECT_EQ(Vec2(archer->object->position()), archer->anchorPosition())
+        << "only the sprite leans";
 }
 
 }  // namespace

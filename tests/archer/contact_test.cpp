@@ -58,7 +58,7 @@ TEST_F(Contacts, ARingPutsTheArcherAtItsCentreAndAPlainSurfaceWhereItTouched) {
         archer->object->SetPosition({touched.x, touched.y, 0});
         archer->HitchToContact(c, false);
         EXPECT_EQ(Vec2(archer->object->position()), rest);
-        EXPECT_EQ(archer->contact, c);
+        EXPECT_EQ(archer->contact(), c);
     }
     archer->HitchToContact(snapping, true);
     EXPECT_EQ(Vec2(archer->object->position()), Vec2(5, 1)) << "a teleport goes to the anchor";

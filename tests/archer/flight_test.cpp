@@ -23,7 +23,7 @@ struct Flight : World {
     // Lets the flight run until it lands or `steps` pass; returns the steps it took.
     int Fly(int steps = 200) {
         for (int i = 0; i < steps; ++i) {
-            if (!archer->isInFlight) return i;
+            if (!archer->isInFlight()) return i;
             Frames();
         }
         return steps;
@@ -34,14 +34,14 @@ TEST_F(Flight, APathThatMeetsNoContactEndsWhereItsPointsRunOut) {
     ground = Surface({0, 0}, {Dir::Up});  // no snap: the archer rests exactly where the path ends
     Start(ground);
     Jump({-0.5f, -0.5f});
-    Lyren::Trajectory path = archer->trajectory;
+    Lyren::Trajectory path = archer->trajectory();
     ASSERT_EQ(path.positions.size(), 149u);
     int steps = Fly();
-    EXPECT_FALSE(archer->isInFlight);
-    EXPECT_EQ(archer->contact, ground) << "it comes to rest on the contact it left";
+    EXPECT_FALSE(archer->isInFlight());
+    EXPECT_EQ(archer->contact(), ground) << "it comes to rest on the contact it left";
     EXPECT_EQ(Vec2(archer->object->position()), path.positions.back());
     EXPECT_NEAR(steps, 150, 2);
-    EXPECT_EQ(archer->falls, 1) << "it ended far below where it started";
+    EXPECT_EQ(archer->falls(), 1) << "it ended far below where it started";
 }
 
 // A path can run out in the air (a re-plan is shorter than a launch's plan, a plan ends at a
@@ -69,11 +69,12 @@ TEST_F(Flight, APathThatRunsOutInTheAirFliesOnWhileSheIsInView) {
         Archer* a = w.MakeArcher(ledge);
         w.Frames(3);
         w.Jump({-0.1f, -0.5f});
-        std::vector<Vec2> plan = a->trajectory.positions;
+        std::vector<Vec2> plan = a->trajectory().positions;
         ASSERT_GT(plan.size(), 40u);
         auto* tuft = w.Surface(plan[35], {Dir::Up}, true);
         // Cut short in the air, before the tuft.
-        a->trajectory.positions.resize(20);
+        Lyren::Trajectory cut = a->trajectory();
+        cut.positions.resize(20);
         if (c.end == End::OutOfView) {
             eng::Object* cam = w.e.CreateObject("Camera");
             cam->tag = "MainCamera";
@@ -81,13 +82,14 @@ TEST_F(Flight, APathThatRunsOutInTheAirFliesOnWhileSheIsInView) {
             cam->SetPosition({0, -5, 0});
         }
         if (c.end == End::Wedged) {
-            a->trajectory.positions.back() = {0.3f, 0.5f};
+            cut.positions.back() = {0.3f, 0.5f};
             w.Box({0.3f, 0.5f}, {0.2f, 0.2f});
         }
-        Vec2 end = a->trajectory.positions.back();
-        for (int i = 0; i < 200 && a->isInFlight; ++i) w.Frames();
-        ASSERT_FALSE(a->isInFlight);
-        EXPECT_EQ(a->contact, c.caught ? static_cast<Contact*>(tuft) : ledge);
+        a->SetTrajectory(cut);
+        Vec2 end = cut.positions.back();
+        for (int i = 0; i < 200 && a->isInFlight(); ++i) w.Frames();
+        ASSERT_FALSE(a->isInFlight());
+        EXPECT_EQ(a->contact(), c.caught ? static_cast<Contact*>(tuft) : ledge);
         Vec2 at = a->object->position();
         if (c.caught) {
             EXPECT_NEAR(at.y, plan[35].y, 1e-5f);
@@ -121,15 +123,15 @@ TEST_F(Flight, SheFacesTheWayTheFlightGoesAndKeepsHerFacingStraightUp) {
         if (c.wall) w.Box({0.9f, 0.5f}, {0.2f, 3});
         auto* ground = w.Surface({0.4f, 0}, {Dir::Up}, true);
         Archer* a = w.MakeArcher(ground, {0.4f, 0});
-        Lyren::ArcherContent::ApplyArcherTuning(*a, tuning, "archer/archer.json");
+        Lyren::ArcherContent::ApplyArcherTuning(a->tuning, tuning, "archer/archer.json");
         a->collider->material.bounciness = 0.5f;
         a->renderer = w.e.CreateObject("Look", a->object)->AddComponent<eng::SpriteRenderer>();
         w.Frames(2);
         w.Jump(c.pull);
         std::vector<float> shown;
-        for (int i = 0; i < 60 && a->isInFlight; ++i) {
+        for (int i = 0; i < 60 && a->isInFlight(); ++i) {
             w.Frames();
-            if (!a->isInFlight) break;  // standing, she faces her next aim
+            if (!a->isInFlight()) break;  // standing, she faces her next aim
             float facing = a->renderer->object->localScale.x;
             if (shown.empty() || shown.back() != facing) shown.push_back(facing);
         }
@@ -140,15 +142,15 @@ TEST_F(Flight, SheFacesTheWayTheFlightGoesAndKeepsHerFacingStraightUp) {
 TEST_F(Flight, TheFirstStepAfterALandingTestsNothing) {
     ground = Surface({0, 0}, {Dir::Up}, true);
     Start(ground);
-    const Vec2 unset{-99, -99};
-    archer->collisionPrevPos = archer->collisionPos = unset;
+    const Vec2 unset = archer->collisionPos();    // standing, nothing was tested
     archer->TeleportToPoint(eng::Vec3(0, 0, 0));  // a landing ...
     Jump({0, -0.5f});                             // ... and a launch on the very next step
-    EXPECT_EQ(archer->collisionPos, unset);
+    EXPECT_EQ(archer->collisionPos(), unset);
     Frames();
-    EXPECT_EQ(archer->collisionPos, unset) << "the launch step is still within two of the landing";
+    EXPECT_EQ(archer->collisionPos(), unset)
+        << "the launch step is still within two of the landing";
     Frames();
-    EXPECT_NE(archer->collisionPos, unset);
+    EXPECT_NE(archer->collisionPos(), unset);
 }
 
 TEST_F(Flight, GrassIsPassedRisingAndCatchesTheArcherFallingInsideIt) {
@@ -158,15 +160,15 @@ TEST_F(Flight, GrassIsPassedRisingAndCatchesTheArcherFallingInsideIt) {
     Jump({0, -0.9f});  // straight up at 4.6 units a second: rises about 1 unit
     float highest = 0;
     bool passedRising = false;
-    for (int i = 0; i < 200 && archer->isInFlight; ++i) {
+    for (int i = 0; i < 200 && archer->isInFlight(); ++i) {
         Frames();
         float y = archer->object->position().y;
-        if (y > 0.8f && archer->isInFlight) passedRising = true;
+        if (y > 0.8f && archer->isInFlight()) passedRising = true;
         highest = std::max(highest, y);
     }
     EXPECT_TRUE(passedRising);
     EXPECT_GT(highest, 0.9f);
-    EXPECT_EQ(archer->contact, grass);
+    EXPECT_EQ(archer->contact(), grass);
     EXPECT_FLOAT_EQ(archer->object->position().y, 0.6f);
 }
 
@@ -175,7 +177,7 @@ TEST_F(Flight, TheContactLeftCannotCatchTheArcherDuringItsTimeout) {
     Start(ring);
     Jump({0.5f, 0});  // sideways out of the ring; it is inside the circle for several steps
     Frames(4);
-    EXPECT_TRUE(archer->isInFlight);
+    EXPECT_TRUE(archer->isInFlight());
     EXPECT_NE(Vec2(archer->object->position()), Vec2(0, 0));
 }
 
@@ -186,25 +188,24 @@ TEST_F(Flight, AContactPassedOnTheWayOutDoesNotEndTheFlight) {
     input->SimulateDown({0, 0});
     input->SimulateDrag(pull);
     // A neighbour whose circle holds the path's second point, where the plan repeats a point.
-    Surface(archer->trajectory.positions[1], {Dir::Up}, true, 0.05f);
+    Surface(archer->trajectory().positions[1], {Dir::Up}, true, 0.05f);
     input->SimulateDrag(pull);
-    ASSERT_EQ(archer->trajectory.positions[1], archer->trajectory.positions[2]);
+    ASSERT_EQ(archer->trajectory().positions[1], archer->trajectory().positions[2]);
     input->SimulateUp(pull);
     Frames(3);
-    EXPECT_TRUE(archer->isInFlight);
+    EXPECT_TRUE(archer->isInFlight());
     EXPECT_GT(archer->object->position().y, 0.1f);
 }
 
 TEST_F(Flight, ARingCaughtInFlightHoldsTheArcherAtItsCentre) {
     ground = Surface({0, 0}, {Dir::Up}, true);
     Start(ground);
-    archer->trajectory =
-        Lyren::TrajectoryMapper::ComputeTrajectory({0, 0}, archer, {3, 3}, 150, {}, 8, nullptr);
-    auto* ring =
-        MakeContact<CircularContact>(archer->trajectory.positions[20] + Vec2(0.03f, -0.04f), 0.1f);
+    Lyren::Trajectory path = Lyren::TrajectoryMapper::ComputeTrajectory(
+        {0, 0}, archer->flier(), {3, 3}, 150, {}, 8, nullptr);
+    auto* ring = MakeContact<CircularContact>(path.positions[20] + Vec2(0.03f, -0.04f), 0.1f);
     Jump({-0.6f, -0.6f});
     Fly();
-    EXPECT_EQ(archer->contact, ring);
+    EXPECT_EQ(archer->contact(), ring);
     EXPECT_EQ(Vec2(archer->object->position()), ring->position());
 }
 
@@ -222,7 +223,7 @@ TEST_F(Flight, TouchingAWallOnTheWayIsHeard) {
         heard = sound->SFXSource->isPlaying();
     }
     EXPECT_TRUE(heard);
-    EXPECT_FALSE(archer->trajectory.colliders.empty())
+    EXPECT_FALSE(archer->trajectory().colliders.empty())
         << "the sound only follows the planned bounce";
 }
 
@@ -230,12 +231,12 @@ TEST_F(Flight, LandingMoreThanATenthBelowTheLastRestIsAFall) {
     ground = Surface({0, 0}, {}, false);
     Start(ground);
     for (auto [below, fall] : {std::pair{0.1f, false}, {0.11f, true}}) {
-        archer->lastSafePos = {0, 0};
-        archer->falls = 0;
+        archer->TeleportToPoint(eng::Vec3(0, 0, 0));  // resting at 0 first
+        archer->SetFalls(0);
         archer->object->SetPosition({0, -below, 0});
         archer->TeleportToPoint(eng::Vec3(0, -below, 0));
-        EXPECT_EQ(archer->falls, fall ? 1 : 0) << below;
-        EXPECT_EQ(archer->lastSafePos, Vec2(0, -below));
+        EXPECT_EQ(archer->falls(), fall ? 1 : 0) << below;
+        EXPECT_EQ(archer->lastSafePos(), Vec2(0, -below));
     }
 }
 
@@ -245,12 +246,12 @@ TEST_F(Flight, ALandingThudsAsLoudAsTheFallWasHigh) {
     Start(ground);
     const float value = 0.5f, volume = 0.8f;
     archer->a_land = Clip("thud", value, volume);
-    archer->thudHeights = {0, 3.2f};
-    archer->thudVolumes = {0.25f, 1};
+    archer->tuning.thudHeights = {0, 3.2f};
+    archer->tuning.thudVolumes = {0.25f, 1};
+    ASSERT_EQ(archer->highestAirbornePos(), Vec2(0, 0)) << "no flight yet, and landings keep it";
     for (auto [drop, share] :
          {std::pair{-0.5f, 0.25f}, {0.f, 0.25f}, {1.6f, 0.625f}, {3.2f, 1.f}, {6.f, 1.f}}) {
         sound->SFXSource->Stop();
-        archer->highestAirbornePos = {0, 0};
         archer->TeleportToPoint(eng::Vec3(0, -drop, 0));
         EXPECT_NEAR(Heard(), value * volume * share, 1e-4f) << drop;
     }
@@ -261,8 +262,8 @@ TEST_F(Flight, ALandingThudsAsLoudAsTheFallWasHigh) {
     sound->SFXSource->Stop();
     Jump({0, -0.6f});
     Fly();
-    ASSERT_EQ(archer->contact, ground);
-    float high = archer->highestAirbornePos.y;
+    ASSERT_EQ(archer->contact(), ground);
+    float high = archer->highestAirbornePos().y;
     ASSERT_GT(high, 0.3f);
     EXPECT_NEAR(Heard(), value * volume * (0.25f + 0.75f * high / 3.2f), 1e-3f);
 }
@@ -277,7 +278,9 @@ TEST_F(Flight, ALongDropShakesTheCameraWithItsLength) {
     hub->gameCam = cam;
     for (auto [drop, shakes] : {std::pair{1.28f, false}, {3.2f, true}}) {
         cam->shakeAnimation.animating = false;
-        archer->lastSafePos = archer->highestAirbornePos = {0, 0};
+        archer->TeleportToPoint(eng::Vec3(0, 0, 0));  // resting at 0 first, unshaken
+        ASSERT_FALSE(cam->shakeAnimation.animating);
+        ASSERT_EQ(archer->highestAirbornePos(), Vec2(0, 0));
         archer->object->SetPosition({0, -drop, 0});
         archer->TeleportToPoint(eng::Vec3(0, -drop, 0));
         EXPECT_EQ(cam->shakeAnimation.animating, shakes) << drop;
@@ -293,8 +296,8 @@ TEST_F(Flight, TheFallPropertiesReadTheContactsAndThePlannedPath) {
     Start(ground, {0, 3});
     EXPECT_EQ(archer->previousFallDistance(), 0) << "only one contact held so far";
     // A path re-planned in mid-air, as after a screen change.
-    archer->trajectory =
-        Lyren::TrajectoryMapper::ComputeTrajectory({0, 2.5f}, archer, {}, 150, {}, 8, nullptr);
+    archer->SetTrajectory(Lyren::TrajectoryMapper::ComputeTrajectory({0, 2.5f}, archer->flier(), {},
+                                                                     150, {}, 8, nullptr));
     EXPECT_EQ(archer->getTrajectoryTerminalPosition(), Vec2(0, -0.5f));
     EXPECT_FLOAT_EQ(archer->fallingDistance(), 3.5f);
     EXPECT_TRUE(archer->fallingFromHeight());
@@ -310,10 +313,10 @@ TEST_F(Flight, AForcedJumpReplacesThePathInFlightWithoutMovingTheArcher) {
     Frames(3);
     Vec2 here = archer->object->position();
     archer->ForceJump({0.5f, 0.5f}, {1.5f, 0.5f}, 0.8f);
-    EXPECT_TRUE(archer->isInFlight);
-    EXPECT_EQ(archer->trajectory.positions.front(), Vec2(0.5f, 0.5f));
-    EXPECT_NEAR(archer->trajectory.initVel.Magnitude(), 4, 1e-4f);
-    EXPECT_GT(archer->trajectory.initVel.y, archer->trajectory.initVel.x) << "the high arc";
+    EXPECT_TRUE(archer->isInFlight());
+    EXPECT_EQ(archer->trajectory().positions.front(), Vec2(0.5f, 0.5f));
+    EXPECT_NEAR(archer->trajectory().initVel.Magnitude(), 4, 1e-4f);
+    EXPECT_GT(archer->trajectory().initVel.y, archer->trajectory().initVel.x) << "the high arc";
     EXPECT_EQ(Vec2(archer->object->position()), here);
     archer->FinishLevel({0.5f, 0.5f}, {1.5f, 0.5f});
     EXPECT_TRUE(archer->paused());
@@ -327,10 +330,10 @@ TEST_F(Flight, TheStartingContactIsTheNearestReachedOne) {
     Start(far, {0, 0});
     archer->object->SetPosition({0, 0, 0});
     archer->SetupFirstFragment(true);
-    EXPECT_EQ(archer->contact, nearReached);
-    EXPECT_EQ(archer->anchorPosition, Vec2(0.5f, 0));
+    EXPECT_EQ(archer->contact(), nearReached);
+    EXPECT_EQ(archer->anchorPosition(), Vec2(0.5f, 0));
     archer->SetupFirstFragment(false);
-    EXPECT_EQ(archer->contact, nearButNew);
+    EXPECT_EQ(archer->contact(), nearButNew);
 }
 
 TEST_F(Flight, ScreenShiftsAndTheViewEdges) {
@@ -341,7 +344,7 @@ TEST_F(Flight, ScreenShiftsAndTheViewEdges) {
     Start(ground);
     archer->ShiftScreen({0, 2, 0});
     EXPECT_EQ(Vec2(archer->object->position()), Vec2(0, 3.2f));
-    EXPECT_EQ(archer->anchorPosition, Vec2(0, 3.2f));
+    EXPECT_EQ(archer->anchorPosition(), Vec2(0, 3.2f));
     EXPECT_TRUE(archer->IsOffScreenUp());
     archer->object->SetPosition({0, 1.6f, 0});
     EXPECT_FALSE(archer->IsOffScreenUp()) << "the top edge itself is on screen";

@@ -141,7 +141,9 @@ TEST(CharacterPlacement, TheMerchantWaitsAtTheEndOfTheArchersPathWhenItWantsToAp
             circle->isTrigger = true;
             o->AddComponent<SurfaceContact>();
         }
-        s.archer->trajectory.positions = {{end.x, 1.2f}, {end.x, 0.9f}, {end.x, 0.4f}};
+        Trajectory t;
+        t.positions = {{end.x, 1.2f}, {end.x, 0.9f}, {end.x, 0.4f}};
+        s.archer->SetTrajectory(t);
         s.placement->SpawnMerchant(s.writer->CharacterPlaces());
         EXPECT_EQ(s.merchant->object->activeSelf(), c.appears) << c.name;
         if (c.appears) ExpectAt(s.merchant->object, {end.x, end.y, 0}, c.name);
@@ -165,7 +167,7 @@ TEST(CharacterPlacement, ATrinketLiesOnAStandingPlaceOnceDueAndTheArcherHasJumpe
     };
     for (const Case& c : cases) {
         CharacterScene s;
-        s.archer->jumps = c.jumps;
+        s.archer->SetJumps(c.jumps);
         s.GameSystemData().lastTrinketTime = c.due ? -1e6f : 1e6f;
         const eng::Vec3 writerAt = s.writer->object->position();
         const eng::Vec3 lying = writerAt + eng::Vec3(0, c.lyingAt, 0);

@@ -248,3 +248,17 @@ TEST_F(CompositeTest, ACompositeWithoutRigidBodyGetsAStaticOne) {
     ASSERT_NE(o->GetComponent<Rigidbody2D>(), nullptr);
     EXPECT_EQ(o->GetComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Static);
 }
+
+// Only the outline is shapes: a caller culling its rays by the shapes' boxes gets one per edge.
+TEST_F(CompositeTest, TheShapeBoundsOfMergedGroundAreThoseOfItsOutlinesEdges) {
+    for (int x = 0; x < 6; ++x) Block(x, 0);
+    for (int y = 1; y <= 4; ++y) Block(0, y);
+    composite->GenerateGeometry();
+    std::vector<Bounds2D> boxes = ph.ShapeBoundsAll();
+    ASSERT_EQ(boxes.size(), 6u) << "the L's six edges";
+    for (const Bounds2D& b : boxes) {
+        bool vertical = b.upperBound.x - b.lowerBound.x < b.upperBound.y - b.lowerBound.y;
+        float thin = vertical ? b.upperBound.x - b.lowerBound.x : b.upperBound.y - b.lowerBound.y;
+        EXPECT_LT(thin, 0.05f) << "an edge's box, not the ground's";
+    }
+}

@@ -1,6 +1,8 @@
 // Ray casts, queries and rigid bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -299,4 +301,43 @@ TEST_F(PhysicsTest, PolygonsAcceptConcaveOutlinesAndRejectBadOnes) {
     e.Frame(0.02f);
     EXPECT_EQ(log.Count("too small to collide"), 1);
     EXPECT_EQ(ph.OverlapPoint({5, 5}), nullptr);
+}
+
+// The boxes a caller culls its queries with: one per shape of the mask, tight around it, and
+// none for a body the simulation has let go of.
+TEST_F(PhysicsTest, ShapeBoundsHoldEveryShapeOfTheMaskAsItIsNow) {
+    Box({1, 0}, {0.2f, 1}, 0, 8);
+    auto* circle = e.CreateObject("circle");
+    circle->layer = 8;
+    circle->localPosition = {3, 1};
+    circle->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    Box({5, 0}, {1, 1}, 0, 9);  // another layer
+    auto* resting = Box({7, 0}, {1, 1}, 0, 8);
+    auto* body = resting->object->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Static);
+
+    // Around the shape, within Box2D's skin of a hundredth on polygons.
+    auto around = [](float outer, float inner, float side) {
+        float gap = (inner - outer) * side;
+        return gap >= -1e-5f && gap <= 0.0101f;
+    };
+    auto holds = [&](const std::vector<Bounds2D>& boxes, Vec2 lo, Vec2 hi) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Bounds2D& b) {
+            return around(b.lowerBound.x, lo.x, 1) && around(b.lowerBound.y, lo.y, 1) &&
+                   around(b.upperBound.x, hi.x, -1) && around(b.upperBound.y, hi.y, -1);
+        });
+    };
+    // Seen before any physics step, as every query sees new colliders.
+    std::vector<Bounds2D> boxes = ph.ShapeBoundsAll(1u << 8);
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(holds(boxes, {0.9f, -0.5f}, {1.1f, 0.5f}));
+    EXPECT_TRUE(holds(boxes, {2.5f, 0.5f}, {3.5f, 1.5f}));
+    EXPECT_TRUE(holds(boxes, {6.5f, -0.5f}, {7.5f, 0.5f}));
+    EXPECT_EQ(ph.ShapeBoundsAll(1u << 9).size(), 1u);
+    EXPECT_EQ(ph.ShapeBoundsAll(0).size(), 0u);
+
+    body->SetSimulated(false);
+    boxes = ph.ShapeBoundsAll(1u << 8);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(holds(boxes, {6.5f, -0.5f}, {7.5f, 0.5f})) << "a body out of the simulation";
 }

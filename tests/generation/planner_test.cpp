@@ -1,27 +1,15 @@
 // The path planner: free flight, bounces off level walls, the contacts a path reaches, the
-// bounce impulse and the two segment tests.
-#include "archer/ArcherFixture.h"
+// bounce impulse and the two segment tests, all planned with plain values.
+#include <cmath>
+#include <string>
+
+#include "PlannerFixture.h"
 #include "frame/Helpers.h"
 
-namespace archer_test {
+namespace planner_test {
 namespace {
 
-using Lyren::Trajectory;
-using Lyren::TrajectoryMapper;
-
-struct Planner : World {
-    // An archer of perfectly bouncy material, so paths come back off the walls.
-    Archer* Bouncy() {
-        Archer* a = MakeArcher(nullptr);
-        a->collider->material = {0, 1};
-        return a;
-    }
-    Trajectory Plan(Vec2 from, Vec2 vel, int bounces, const Archer* archer = nullptr,
-                    int points = 150, const Contact* target = nullptr) {
-        return TrajectoryMapper::ComputeTrajectory(from, archer, vel, points, Trajectory(), bounces,
-                                                   target);
-    }
-};
+using Planner = PlannerWorld;
 
 TEST_F(Planner, AFreeFlightIsTheSampledArcWithoutItsLastPoint) {
     Trajectory t = Plan({0, 0}, {2, 3}, 8);
@@ -64,12 +52,29 @@ TEST_F(Planner, ABounceTurnsThePathBackAndListsEveryWallInOrder) {
               std::to_string(right->id()));
 }
 
+// The flier's material shapes every bounce; its mass cancels out of the impulse.
+TEST_F(Planner, BouncesFollowTheFliersMaterial) {
+    Box({0, -0.5f}, {4, 0.2f});
+    auto lastPoint = [&](float mass, float friction, float bounciness) {
+        Flier f = Plain();
+        f.mass = mass;
+        f.friction = friction;
+        f.bounciness = bounciness;
+        return Plan({0, 0}, {1, -3}, 1, f, 30).positions.back();
+    };
+    Vec2 dead = lastPoint(1, 0, 0), bouncy = lastPoint(1, 0, 1), rough = lastPoint(1, 1, 1);
+    EXPECT_GT(bouncy.y, dead.y + 0.2f) << "bounciness sends it back up";
+    EXPECT_LT(rough.x, bouncy.x - 0.1f) << "friction takes the slide";
+    Vec2 heavy = lastPoint(3, 0, 1);
+    EXPECT_NEAR(heavy.x, bouncy.x, 1e-5f);
+    EXPECT_NEAR(heavy.y, bouncy.y, 1e-5f);
+}
+
 TEST_F(Planner, ReachingAContactCountsOnlyAfterTheLastBounce) {
     // The path crosses the contact on its way to the wall, then comes back over empty space.
     Box({1, 0}, {0.2f, 8});
-    auto* before = MakeContact<SurfaceContact>({0.5f, 0}, 0.08f);
-    Archer* archer = Bouncy();
-    Trajectory t = Plan({0, 0}, {5, 0}, 8, archer, 40);
+    Circle({0.5f, 0}, 0.08f);
+    Trajectory t = Plan({0, 0}, {5, 0}, 8, Bouncy(), 40);
     EXPECT_FALSE(t.succeeded);
     EXPECT_EQ(t.colliders.size(), 1u);
     Vec2 hitPoint{};
@@ -80,33 +85,39 @@ TEST_F(Planner, ReachingAContactCountsOnlyAfterTheLastBounce) {
     EXPECT_NEAR(hitPoint.x, 0.5f, 0.11f);
 
     // A contact met after the bounce makes it a success.
-    MakeContact<SurfaceContact>({0.3f, -0.45f}, 0.1f);
-    EXPECT_TRUE(Plan({0, 0}, {5, 0}, 8, archer, 40).succeeded);
-    (void)before;
+    Circle({0.3f, -0.45f}, 0.1f);
+    EXPECT_TRUE(Plan({0, 0}, {5, 0}, 8, Bouncy(), 40).succeeded);
 }
 
-TEST_F(Planner, TheArchersOwnContactNeverMakesAPathSucceed) {
-    Hub();
-    auto* own = Surface({0, 0}, {Dir::Up}, true, 0.3f);
-    Archer* archer = MakeArcher(own);
-    EXPECT_FALSE(Plan({0, 0}, {0, 1}, 8, archer).succeeded)
+TEST_F(Planner, TheContactAFlightStartsFromNeverMakesItSucceed) {
+    auto* own = Circle({0, 0}, 0.3f);
+    Flier standing = Plain();
+    standing.startContact = own->object;
+    EXPECT_FALSE(Plan({0, 0}, {0, 1}, 8, standing).succeeded)
         << "it rises and falls back through its own circle";
-    EXPECT_TRUE(Plan({0, 0}, {0, 1}, 8, nullptr).succeeded) << "the same path for anyone else";
+    EXPECT_TRUE(Plan({0, 0}, {0, 1}, 8).succeeded) << "the same path from anywhere else";
+}
+
+TEST_F(Planner, OnlyWhatTheFlierCallsAContactCounts) {
+    Circle({0.4f, 0}, 0.1f, false);  // on the contact layer, but no contact's
+    Vec2 v{2, 1};
+    EXPECT_FALSE(Plan({0, 0}, v, 8).succeeded);
+    EXPECT_TRUE(Plan({0, 0}, v, 8, Flier{}).succeeded) << "a flier that asks nothing takes any";
 }
 
 TEST_F(Planner, ATargetIsTheOnlyContactThatCounts) {
-    auto* onTheWay = MakeContact<SurfaceContact>({0.4f, 0}, 0.1f);
-    auto* target = MakeContact<SurfaceContact>({3, 3}, 0.1f);
+    auto* onTheWay = Circle({0.4f, 0}, 0.1f);
+    auto* target = Circle({3, 3}, 0.1f);
     Vec2 v{2, 1};
     EXPECT_TRUE(Plan({0, 0}, v, 8).succeeded);
-    EXPECT_FALSE(Plan({0, 0}, v, 8, nullptr, 150, target).succeeded);
-    EXPECT_TRUE(Plan({0, 0}, v, 8, nullptr, 150, onTheWay).succeeded);
+    EXPECT_FALSE(Plan({0, 0}, v, 8, Plain(), 150, target->object).succeeded);
+    EXPECT_TRUE(Plan({0, 0}, v, 8, Plain(), 150, onTheWay->object).succeeded);
 }
 
 TEST_F(Planner, SceneryOnTheColliderLayerIsFlownThroughAndHidesContactsBehindIt) {
     Box({0.5f, 0}, {0.3f, 4}, false);
-    MakeContact<SurfaceContact>({0.5f, 0}, 0.1f);
-    Trajectory t = Plan({0, 0}, {5, 0}, 8, nullptr, 30);
+    Circle({0.5f, 0}, 0.1f);
+    Trajectory t = Plan({0, 0}, {5, 0}, 8, Plain(), 30);
     EXPECT_EQ(t.positions.size(), 29u);
     EXPECT_TRUE(t.colliders.empty());
     EXPECT_FALSE(t.succeeded) << "inside the scenery the contact test is skipped";
@@ -147,11 +158,8 @@ TEST(SolveContact, ImpulseWithRestitutionAndCoulombFriction) {
 }
 
 TEST_F(Planner, TheSegmentTestsFindContactsAndWalls) {
-    auto* c = MakeContact<SurfaceContact>({1, 0}, 0.1f);
-    eng::Object* bare = e.CreateObject("Bare");
-    bare->layer = 9;
-    bare->SetPosition({3, 0, 0});
-    bare->AddComponent<eng::CircleCollider2D>()->radius = 0.1f;
+    auto* c = Circle({1, 0}, 0.1f);
+    auto* bare = Circle({3, 0}, 0.1f, false);
     Box({5, 0}, {0.2f, 1}, false);
 
     EXPECT_EQ(TrajectoryMapper::CheckForCollisions({0, 0}, {2, 0}), c);
@@ -159,11 +167,11 @@ TEST_F(Planner, TheSegmentTestsFindContactsAndWalls) {
         << "as long as the segment";
     EXPECT_EQ(TrajectoryMapper::CheckForCollisions({1.05f, 0}, {1.05f, 0}), c)
         << "a start inside counts";
-    EXPECT_EQ(TrajectoryMapper::CheckForCollisions({2, 0}, {4, 0}), nullptr)
-        << "a collider without a contact";
+    EXPECT_EQ(TrajectoryMapper::CheckForCollisions({2, 0}, {4, 0}), bare)
+        << "any collider of the layer: whose it is, is the caller's question";
     EXPECT_TRUE(TrajectoryMapper::CheckForWalls({4, 0}, {6, 0})) << "any collider of the layer";
     EXPECT_FALSE(TrajectoryMapper::CheckForWalls({0, 0}, {4, 0}));
 }
 
 }  // namespace
-}  // namespace archer_test
+}  // namespace planner_test

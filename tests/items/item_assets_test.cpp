@@ -5,14 +5,14 @@
 #include <fstream>
 
 #include "engine/Log.h"
-#include "items/records/ItemColourTags.h"
 #include "items/records/ShopItem.h"
+#include "story/text/TTags.h"
 #include "world/records/DataLibrary.h"
 
 using namespace Lyren;
 
 TEST(ShopItemText, TheFirstMarkerBecomesTheNameInTheItemColour) {
-    const std::string W = ItemColourTags::normalColour(), G = ItemColourTags::itemColour();
+    const std::string W = TTags::normalColour, G = TTags::itemColour();
     struct Case {
         const char* description;
         std::string formatted;

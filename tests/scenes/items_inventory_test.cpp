@@ -39,21 +39,22 @@ TEST_F(ItemsScene, AFeatherIsOfferedOnlyWhileTheArcherIsBelowHerHigherPlace) {
     Load();
     sys().saveData.inventory.inventory[Item("Feather").GUID].SetCount(1);
     Archer& archer = *hub().archer;
+    // Where she is moved to: below the highest place she rested on, then above it (off to the
+    // right, clear of the things lying about).
     struct Case {
-        float above;
+        float by;
         bool usable;
-    } cases[] = {{0, false}, {1.0f, true}};
+    } cases[] = {{0, false}, {-0.3f, true}, {0.6f, false}};
     for (const Case& c : cases) {
         eng::Vec3 at = archer.object->position();
-        archer.higherPos = eng::Vec2(at.x, at.y + c.above);
-        inventory().object->SetActive(false);
+        if (c.by != 0) archer.TeleportToPoint({at.x + 0.3f, at.y + c.by, at.z});
         Key(eng::Key::I);
         inventory().SelectItem(Entry("Feather"));
         Frames(20);
-        EXPECT_EQ(Entry("Feather")->isUsable(), c.usable) << c.above;
-        EXPECT_EQ(inventory().useButton->activeSelf(), c.usable) << c.above;
+        EXPECT_EQ(Entry("Feather")->isUsable(), c.usable) << c.by;
+        EXPECT_EQ(inventory().useButton->activeSelf(), c.usable) << c.by;
         bool refused = inventory().description->text.ends_with(kUnusable);
-        EXPECT_EQ(refused, !c.usable) << c.above;
+        EXPECT_EQ(refused, !c.usable) << c.by;
         menu().Close();
     }
 }

@@ -42,27 +42,27 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
     Lyren::Archer* archer = Lyren::GameEngine::e->archer;
     Lyren::InputCapture* input = Lyren::GameEngine::e->input;
-    ASSERT_TRUE(archer && input && archer->contact);
+    ASSERT_TRUE(archer && input && archer->contact());
 
     input->SimulateDown({0, 0});
     input->SimulateDrag({-0.5f, -0.7f});
-    Lyren::Trajectory plan = archer->trajectory;
+    Lyren::Trajectory plan = archer->trajectory();
     ASSERT_FALSE(plan.colliders.empty());
     EXPECT_EQ(plan.colliders[0]->object->name, "Right wall");
     input->SimulateUp({-0.5f, -0.7f});
 
     int step = 0;
-    while (archer->isInFlight && step < 200) {
+    while (archer->isInFlight() && step < 200) {
         e.Frame(0.02f);
         ++step;
-        if (!archer->isInFlight) break;
+        if (!archer->isInFlight()) break;
         ASSERT_EQ(eng::Vec2(archer->object->position()), plan.positions[size_t(step)]) << step;
     }
-    EXPECT_FALSE(archer->isInFlight);
-    EXPECT_EQ(archer->contact->object->name, "Left ledge contact");
+    EXPECT_FALSE(archer->isInFlight());
+    EXPECT_EQ(archer->contact()->object->name, "Left ledge contact");
     EXPECT_NEAR(archer->object->position().y, -0.32f, 1e-5f) << "standing on the ledge's top";
-    EXPECT_EQ(archer->jumps, 1);
-    EXPECT_EQ(archer->falls, 0);
+    EXPECT_EQ(archer->jumps(), 1);
+    EXPECT_EQ(archer->falls(), 0);
 }
 
 // The archer as the game builds her finds every sound she plays, each with its clip table entry.
@@ -71,7 +71,6 @@ TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
     OwnDataFolder();
     eng::Engine e;
     Lyren::Scenes::Setup(e);
-    Lyren::RegisterPractice(e);
     e.LoadSceneNow(Lyren::Scenes::kPractice);
     e.Frame(0.02f);
     Lyren::Archer* archer = Lyren::GameEngine::e->archer;
@@ -82,7 +81,7 @@ TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
         ASSERT_TRUE(*clip);
         EXPECT_TRUE(hub->GetClipMeta(*clip)) << (*clip)->name;
     }
-    EXPECT_GT(archer->drawSteps, 0);
+    EXPECT_GT(archer->tuning.drawSteps, 0);
 }
 
 // Steps come 50 times a second and frames 60: whichever frame the release falls on, the archer
@@ -95,23 +94,22 @@ TEST(PracticeScene, AtSixtyFramesASecondTheFlightIsDrawnMovingInEveryFrame) {
         SCOPED_TRACE(phase);
         eng::Engine e;
         Lyren::Scenes::Setup(e);
-        Lyren::RegisterPractice(e);
         e.LoadSceneNow(Lyren::Scenes::kPractice);
         for (int i = 0; i < 6 + phase; ++i) e.Frame(1.f / 60);
         Lyren::Archer* archer = Lyren::GameEngine::e->archer;
         Lyren::InputCapture* input = Lyren::GameEngine::e->input;
         input->SimulateDown({0, 0});
         input->SimulateDrag({-0.5f, -0.7f});
-        Lyren::Trajectory plan = archer->trajectory;
+        Lyren::Trajectory plan = archer->trajectory();
         input->SimulateUp({-0.5f, -0.7f});
         // Drawn a step behind the clock, she leaves in the second frame.
         e.Frame(1.f / 60);
         eng::Object* look = archer->renderer->object;
         eng::Vec2 drawn = look->drawnPosition();
         int frames = 0;
-        for (; archer->isInFlight && frames < 300; ++frames) {
+        for (; archer->isInFlight() && frames < 300; ++frames) {
             e.Frame(1.f / 60);
-            if (!archer->isInFlight) break;
+            if (!archer->isInFlight()) break;
             eng::Vec2 now = look->drawnPosition();
             EXPECT_GT(eng::Vec2::Distance(now, drawn), 0.005f) << "frame " << frames;
             drawn = now;
@@ -121,7 +119,7 @@ TEST(PracticeScene, AtSixtyFramesASecondTheFlightIsDrawnMovingInEveryFrame) {
                 << "frame " << frames;
         }
         EXPECT_GT(frames, 30);
-        EXPECT_EQ(archer->contact->object->name, "Left ledge contact");
+        EXPECT_EQ(archer->contact()->object->name, "Left ledge contact");
     }
 }
 

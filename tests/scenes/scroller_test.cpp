@@ -58,10 +58,10 @@ TEST(ScreenScrollerStart, ContinuingWithScreenIndexMinusOneStartsAtScreenZeroWhe
 
     // Once its screen is written the archer knows the tuft it rests on, so its next launch
     // isn't caught by that tuft.
-    EXPECT_EQ(s.archer().contact, nullptr);
+    EXPECT_EQ(s.archer().contact(), nullptr);
     s.Run(s.writer(0).framesToLoad + 2);
-    ASSERT_NE(s.archer().contact, nullptr);
-    EXPECT_LT(eng::Vec2::Distance(s.archer().contact->position(), p), Block::size);
+    ASSERT_NE(s.archer().contact(), nullptr);
+    EXPECT_LT(eng::Vec2::Distance(s.archer().contact()->position(), p), Block::size);
 }
 
 TEST(ScreenScrollerStart, ContinuingAtAHigherScreenPutsThatScreenInView) {
@@ -190,14 +190,14 @@ TEST(ScreenScrollerCycle, TheArcherStaysInSightInEveryFrameAcrossAScreenChange) 
         Archer& a = s.archer();
         eng::Rect2 view = GameCamera::rect();
         eng::Vec2 start{0, up ? view.yMax() - 0.6f : view.yMin() + 0.4f};
-        a.contact = nullptr;
+        a.SetContact(nullptr);
         a.object->SetPosition({start.x, start.y, 0});
-        a.anchorPosition = start;
+        a.SetAnchorPosition(start);
         InputCapture* input = GameEngine::e->input;
         input->SimulateDown({0, 0});
         input->SimulateDrag({0, up ? -0.34f : 0.1f});  // gentle pulls: slow through the edge
         input->SimulateUp({0, up ? -0.34f : 0.1f});
-        ASSERT_TRUE(a.isInFlight);
+        ASSERT_TRUE(a.isInFlight());
 
         auto& renderer = s.e.GetModule<eng::Renderer>();
         std::vector<eng::SpriteRenderer*> hers =
@@ -216,7 +216,7 @@ TEST(ScreenScrollerCycle, TheArcherStaysInSightInEveryFrameAcrossAScreenChange) 
         };
         std::vector<int> shown;
         int level = s.scroller().levelIndex, after = -1;
-        for (int f = 0; f < 90 && after < 10 && a.isInFlight; ++f) {
+        for (int f = 0; f < 90 && after < 10 && a.isInFlight(); ++f) {
             s.Run(1);
             shown.push_back(seen());
             if (after >= 0) ++after;
@@ -250,7 +250,7 @@ TEST(ScreenScrollerFinish, TheVictoryPlaceWaitsAboveTheTopAndTheNextSaveFinishes
     float victory = s.scroller().victoryScreen->position().y;
     EXPECT_NEAR(view.yMin(), victory - Block::size, 1e-3f) << "the view shows the victory place";
     EXPECT_FALSE(s.scroller().levelFinished());
-    s.archer().shouldSave = true;
+    s.archer().SetShouldSave(true);
     s.Run(1);
     EXPECT_TRUE(s.scroller().levelFinished());
     EXPECT_TRUE(s.save().finishedCurrentWorld);
@@ -265,21 +265,21 @@ TEST(ScreenScrollerFinish, AFirstFinishTakesTheAttemptsCountsAndLaterOnesOnlyImp
     saved.jumps = 30;
     saved.falls = 1;
     ScrollerScene s(saved, "scroller-first-finish");
-    s.archer().jumps = 7;
-    s.archer().falls = 1;
+    s.archer().SetJumps(7);
+    s.archer().SetFalls(1);
     Leave(s, true);
-    s.archer().shouldSave = true;
+    s.archer().SetShouldSave(true);
     s.Run(1);
     const WorldSaveData& r = s.save().allWorldData.at(saved.world.id);
     EXPECT_EQ(r.leastJumps, 37);
     EXPECT_EQ(r.leastFalls, 2);
     EXPECT_GT(r.bestTime, 0);
-    EXPECT_EQ(s.archer().jumps, 0) << "the counts were handed over";
+    EXPECT_EQ(s.archer().jumps(), 0) << "the counts were handed over";
 
     // Finished, every later save repeats the records: they only improve.
     s.save().jumps = 40;
     s.save().falls = 1;
-    s.archer().shouldSave = true;
+    s.archer().SetShouldSave(true);
     s.Run(1);
     EXPECT_EQ(r.leastJumps, 37);
     EXPECT_EQ(r.leastFalls, 1);
@@ -290,10 +290,10 @@ TEST(ScreenScrollerSave, ALandingIsRecordedRelativeToTheActiveScreenAndWritten) 
     Leave(s, true);
     eng::Vec3 w = s.writer(1).object->position();
     s.archer().object->SetPosition({w.x + 0.56f, w.y + 0.4f, 0});
-    s.archer().jumps = 3;
-    s.archer().shouldSave = true;
+    s.archer().SetJumps(3);
+    s.archer().SetShouldSave(true);
     s.Run(1);
-    EXPECT_FALSE(s.archer().shouldSave);
+    EXPECT_FALSE(s.archer().shouldSave());
     auto read = SaveFile::Read(ScrollerScene::SavePath(s.dir));
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read.value().screenIndex, 1);

@@ -106,8 +106,8 @@ Tower::Tower(Lyren::World& world, const Lyren::ArcherProps& props)
     archer_ = a->AddComponent<Archer>();
     archer_->body = body;
     archer_->collider = box;
-    archer_->minSpeed = props_.minSpeed;
-    archer_->maxSpeed = props_.maxSpeed;
+    archer_->tuning.minSpeed = props_.minSpeed;
+    archer_->tuning.maxSpeed = props_.maxSpeed;
 
     bands_.resize(size_t(std::ceil(screenCount() * kScreenHeight / kBand)) + 2);
     for (Contact* c : e.FindComponents<Contact>()) {
@@ -133,7 +133,7 @@ Contact* Tower::ContactOnSegment(Vec2 a, Vec2 b) const {
     for (int k = b0; k <= b1; ++k)
         for (const Circle& c : bands_[size_t(k)])
             if (SegmentDistance(c.centre, a, b) <= c.radius + 0.01f)
-                return TrajectoryMapper::CheckForCollisions(a, b);
+                return Contact::OnSegment(a, b);
     return nullptr;
 }
 
@@ -141,10 +141,10 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
                 std::vector<Vec2>* trace) {
     escaped = false;
     Contact* own = const_cast<Contact*>(from.contact);
-    archer_->contact = own;
-    Lyren::Trajectory t =
-        TrajectoryMapper::ComputeTrajectory(from.pos, archer_, velocity, Archer::kPlanPoints,
-                                            Lyren::Trajectory(), Archer::kBounces, nullptr);
+    archer_->SetContact(own);
+    Lyren::Trajectory t = TrajectoryMapper::ComputeTrajectory(
+        from.pos, archer_->flier(), velocity, Archer::kPlanPoints, Lyren::Trajectory(),
+        Archer::kBounces, nullptr);
     int view = ViewAt(from.pos.y);
     Vec2 prev = from.pos;
     int steps = 0;
@@ -160,7 +160,7 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
             bool timedOut = c == own && steps * kStep <= Contact::kTimeout + 1e-4f;
             if (!timedOut) {
                 archer_->object->SetPosition({cur.x, cur.y, 0});
-                archer_->prevPos = prev;
+                archer_->SetPrevPos(prev);
                 if (c->CanHitch(*archer_)) {
                     if (c == own) return false;  // back where it started
                     eng::Vec3 p = c->GetHitchPosition(*archer_);
@@ -186,7 +186,7 @@ bool Tower::Fly(const Landing& from, Vec2 velocity, Landing& landing, bool& esca
             }
             view += now > view ? 1 : -1;
             Vec2 v = t.GetVelocity(int(i));
-            t = TrajectoryMapper::ComputeTrajectory(cur, archer_, v, Archer::kReplanPoints,
+            t = TrajectoryMapper::ComputeTrajectory(cur, archer_->flier(), v, Archer::kReplanPoints,
                                                     Lyren::Trajectory(), Archer::kBounces, nullptr);
             i = 0;
         }
@@ -268,13 +268,13 @@ std::vector<Vec2> Tower::StuckRestingPlaces() {
             eng::Vec3 p = c->GetTeleportPosition(*archer_);
             Vec2 at{p.x, p.y};
             if (ViewAt(at.y) != s) continue;
-            archer_->contact = c;
+            archer_->SetContact(c);
             // Under open air a launch straight up must rise.
             if (TrajectoryMapper::CheckForWalls(at + Vec2{0, 0.01f}, at + Vec2{0, 2 * kBlock}))
                 continue;
             Lyren::Trajectory t = TrajectoryMapper::ComputeTrajectory(
-                at, archer_, {0, props_.maxSpeed}, Archer::kPlanPoints, Lyren::Trajectory(),
-                Archer::kBounces, nullptr);
+                at, archer_->flier(), {0, props_.maxSpeed}, Archer::kPlanPoints,
+                Lyren::Trajectory(), Archer::kBounces, nullptr);
             float top = at.y;
             for (Vec2 q : t.positions) top = std::max(top, q.y);
             if (top < at.y + kBlock) stuck.push_back(at);

@@ -134,7 +134,7 @@ TEST_F(LibraryFolder, BrokenEntriesAreReportedAndLeftOut) {
     // A broken environment keeps its place so the kinds after it stay at their indices.
     ASSERT_EQ(lib.environments.size(), 2u);
     EXPECT_EQ(lib.environments[1].GUID, "");
-    EXPECT_TRUE(log.Contains("broken.json is malformed"));
+    EXPECT_TRUE(log.Contains("broken.json' is not valid JSON"));
     EXPECT_TRUE(log.Contains("forest.json says kind Forest but is listed in the place of Autumn"));
     EXPECT_TRUE(log.Contains("lists 2 environments"));
     ASSERT_EQ(lib.items.size(), 1u);
@@ -148,5 +148,5 @@ TEST_F(LibraryFolder, AMissingLibraryGivesAnEmptyOne) {
     eng::LogCapture log;
     DataLibrary lib = DataLibrary::Load((dir / "nothing.json").string());
     EXPECT_EQ(lib.worldCount(), 0);
-    EXPECT_TRUE(log.Contains("nothing.json can't be read"));
+    EXPECT_TRUE(log.Contains("Couldn't read the library asset") && log.Contains("nothing.json"));
 }

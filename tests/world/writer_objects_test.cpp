@@ -10,7 +10,6 @@
 #include "engine/physics/CompositeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/ObjectPool.h"
-#include "generation/TrajectoryMapper.h"
 #include "writer_scene.h"
 
 using namespace Lyren;
@@ -55,8 +54,7 @@ TEST(ScreenWriterGrass, ATuftIsAnUpwardLedgeContactThatSwaysInTheWritersWind) {
     // A flight falling onto the ledge finds this tuft first.
     s.e.GetModule<eng::Physics2D>().SyncTransforms();
     eng::Vec3 surface = s.writer->S2W({4.5f, 1});
-    EXPECT_EQ(TrajectoryMapper::CheckForCollisions(surface + eng::Vec3(0, 0.2f, 0), surface),
-              contact);
+    EXPECT_EQ(Contact::OnSegment(surface + eng::Vec3(0, 0.2f, 0), surface), contact);
     ASSERT_NE(contact->anchorPoint, nullptr);
     EXPECT_TRUE(contact->snapY);
     EXPECT_NEAR(contact->anchorPoint->position().y, surface.y + 0.01f, 1e-4f)

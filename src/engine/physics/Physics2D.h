@@ -69,6 +69,12 @@ class Physics2D : public EngineModule {
     std::vector<Collider*> OverlapBoxAll(Vec2 centre, Vec2 size, float angleDegrees,
                                          uint32_t layerMask = DefaultRaycastLayers);
 
+    // The box around each shape of `layerMask` in the world now: an outline has one per edge,
+    // the inside of merged ground (no shape) and a body out of the simulation none. A caller
+    // about to cast many short rays tests them against these first and skips those that meet
+    // none.
+    std::vector<Bounds2D> ShapeBoundsAll(uint32_t layerMask = DefaultRaycastLayers);
+
     Object* PickAt(Vec2 world) override;
     void ComponentDestroyed(Component* c) override;
 

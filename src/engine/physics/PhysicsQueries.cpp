@@ -67,8 +67,7 @@ template <class F>
 bool Physics2D::ForCompositesAt(b2Vec2 p, uint32_t mask, F found) const {
     for (Collider* c : composites_) {
         auto* comp = static_cast<CompositeCollider2D*>(c);
-        if ((comp->builtLayerBit() & mask) && comp->InsideContains(p) && !found(comp))
-            return false;
+        if ((comp->builtLayerBit() & mask) && comp->InsideContains(p) && !found(comp)) return false;
     }
     return true;
 }
@@ -229,7 +228,7 @@ void Physics2D::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t ma
             Collider* c = FixtureCollider(*f);
             if (std::find(out->begin(), out->end(), c) != out->end()) return true;
             if (ShapesOverlap(*shape, 0, *xf, *f->GetShape(), proxy.childIndex,
-                         f->GetBody()->GetTransform()))
+                              f->GetBody()->GetTransform()))
                 out->push_back(c);
             return true;
         }
@@ -307,6 +306,23 @@ Collider* Physics2D::OverlapBox(Vec2 c, Vec2 size, float angle, uint32_t mask) {
     b2PolygonShape s = Box(size);
     Overlap(s, b2Transform(b2Vec2(c.x, c.y), b2Rot(angle * kDeg2Rad)), mask, out, true);
     return out.empty() ? nullptr : out.front();
+}
+
+std::vector<Bounds2D> Physics2D::ShapeBoundsAll(uint32_t mask) {
+    Flush();
+    std::vector<Bounds2D> out;
+    for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+        if (!b->IsEnabled()) continue;  // out of the broad phase, its boxes are stale
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!(FixtureLayerBit(*f) & mask)) continue;
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                const b2AABB& box = f->GetAABB(i);
+                out.push_back(
+                    {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}});
+            }
+        }
+    }
+    return out;
 }
 
 // The pointer goes to the nearest collider under it whose object does something of its

@@ -1,5 +1,5 @@
-// Value types of the 2-D physics: body types, materials, ray-cast hits, contact reports and
-// distances between colliders.
+// Value types of the 2-D physics: body types, materials, ray-cast hits, shape boxes, contact
+// reports and distances between colliders.
 #pragma once
 
 #include <array>
@@ -35,6 +35,12 @@ struct RaycastHit2D {
     float distance = 0;
     float fraction = 0;  // of the distance asked for
     explicit operator bool() const { return collider != nullptr; }
+};
+
+// An axis-aligned box by its corners, as the physics holds it (never rounded through a size).
+struct Bounds2D {
+    Vec2 lowerBound, upperBound;
+    bool operator==(const Bounds2D&) const = default;
 };
 
 struct ContactPoint2D {

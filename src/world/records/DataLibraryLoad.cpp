@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "sheets/SheetLoader.h"
@@ -22,22 +23,9 @@ struct Reader {
     std::string PathOf(const std::string& entry) const { return (folder / entry).string(); }
 
     std::optional<json> ReadJson(const std::string& entry) const {
-        std::string text;
-        if (!eng::Paths::ReadFile(PathOf(entry), text)) {
-            eng::LogErrorF("Asset {} can't be read", entry);
-            return std::nullopt;
-        }
-        try {
-            json j = json::parse(text);
-            if (!j.is_object()) {
-                eng::LogErrorF("Asset {} should hold one JSON object", entry);
-                return std::nullopt;
-            }
-            return j;
-        } catch (const json::exception& e) {
-            eng::LogErrorF("Asset {} is malformed: {}", entry, e.what());
-            return std::nullopt;
-        }
+        json j;
+        if (!eng::ReadJsonFile(PathOf(entry), j, "library asset")) return std::nullopt;
+        return j;
     }
 
     // The named list of file names; a missing list is empty, anything else is reported.
