@@ -142,9 +142,9 @@ const ShopItem* FindItem(const DataLibrary* lib, const std::string& name) {
     return nullptr;
 }
 
-InventoryItem* Entry(const Layout& L, eng::Object* strip, const json& spec, const DataLibrary* lib,
+InventoryItem* Entry(const Layout& L, eng::Object* strip, const json& desc, const DataLibrary* lib,
                      Inventory& inv) {
-    std::string kind = L.Text(spec, "kind"), name = L.Text(spec, "item");
+    std::string kind = L.Text(desc, "kind"), name = L.Text(desc, "item");
     const ShopItem* item = FindItem(lib, name);
     if (!item) {
         eng::LogErrorF("{}: the entry for '{}' names no item of the library; left out", L.file,
@@ -158,7 +158,7 @@ InventoryItem* Entry(const Layout& L, eng::Object* strip, const json& spec, cons
     InventoryItem* entry = nullptr;
     eng::UIImage* picture = L.Image("Picture", o, L.Section(slot, "picture"));
     if (kind == "dye") {
-        auto dye = DyeByName(L.Text(spec, "dye"));
+        auto dye = DyeByName(L.Text(desc, "dye"));
         if (!dye) {
             eng::LogErrorF("{}: the entry for '{}' needs a dye colour", L.file, name);
             L.e.Destroy(o);
@@ -205,17 +205,17 @@ Inventory* BuildInventory(const Layout& L, const DataLibrary* lib, InventoryMenu
     inv->label = L.Label("Title", panel->object, L.Section(L.j, "title"));
     inv->description = L.Label("Description", panel->object, L.Section(L.j, "description"));
 
-    const json& stripSpec = L.Section(L.j, "strip");
-    eng::UIImage* area = L.Image("Strip", panel->object, stripSpec);
+    const json& stripDesc = L.Section(L.j, "strip");
+    eng::UIImage* area = L.Image("Strip", panel->object, stripDesc);
     auto* carousel = area->object->AddComponent<Carousel>();
-    std::string settings = L.Text(stripSpec, "settings");
+    std::string settings = L.Text(stripDesc, "settings");
     carousel->LoadSettings(settings.empty() ? "ui/carousel.json" : settings);
     eng::Object* wrapper = e.CreateObject("Entries", area->object);
     wrapper->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {0, 0});
     carousel->bookendWrapper = wrapper;
     inv->carousel = carousel;
-    for (const json& spec : L.j.value("entries", json::array()))
-        if (InventoryItem* entry = Entry(L, wrapper, spec, lib, *inv))
+    for (const json& desc : L.j.value("entries", json::array()))
+        if (InventoryItem* entry = Entry(L, wrapper, desc, lib, *inv))
             inv->allItems.push_back(entry);
 
     eng::Button* use =
@@ -231,19 +231,19 @@ Inventory* BuildInventory(const Layout& L, const DataLibrary* lib, InventoryMenu
 }
 
 NewItemIndicator* BuildBag(const Layout& L, InventoryMenu& menu) {
-    const json& spec = L.Section(L.j, "bag");
+    const json& desc = L.Section(L.j, "bag");
     eng::Object* canvas = L.e.CreateObject("Bag");
-    canvas->AddComponent<eng::Canvas>()->sortingOrder = L.Int(spec, "sortingOrder", 5);
-    eng::UIImage* bag = L.Image("Bag Button", canvas, spec);
+    canvas->AddComponent<eng::Canvas>()->sortingOrder = L.Int(desc, "sortingOrder", 5);
+    eng::UIImage* bag = L.Image("Bag Button", canvas, desc);
     bag->object->AddComponent<eng::Button>()->onClick.AddListener(&menu, [&menu] { menu.Open(); });
-    const json& markSpec = L.Section(spec, "mark");
-    eng::UIImage* mark = L.Image("New Items", bag->object, markSpec);
+    const json& markDesc = L.Section(desc, "mark");
+    eng::UIImage* mark = L.Image("New Items", bag->object, markDesc);
     mark->raycastTarget = false;
     // Switched off before the indicator wakes, so the mark starts hidden.
     mark->SetEnabled(false);
     auto* indicator = bag->object->AddComponent<NewItemIndicator>();
     indicator->image = mark;
-    auto frames = L.Frames(markSpec, "sprite");
+    auto frames = L.Frames(markDesc, "sprite");
     for (size_t i = 0; i < indicator->states.size() && i < frames.size(); ++i)
         indicator->states[i] = frames[i];
     return indicator;
