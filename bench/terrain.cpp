@@ -24,9 +24,9 @@
 #include "engine/physics/CompositeCollider2D.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/ObjectPool.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
+#include "world/records/DataLibrary.h"
 #include "world/records/World.h"
 #include "world/records/WorldFile.h"
 

@@ -8,8 +8,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UITree.h"
-#include "frame/hub/GameEngine.h"
 #include "frame/PictureSize.h"
+#include "frame/hub/GameEngine.h"
 
 namespace Lyren {
 namespace {

@@ -15,13 +15,15 @@ Rect2 Camera::ViewRect() const {
 Vec2 Camera::ScreenToWorldPoint(Vec2 px) const {
     float unitsPerPx = pixelHeight > 0 ? orthographicSize * 2 / float(pixelHeight) : 0.01f;
     Vec3 p = object->position();
-    return {p.x + (px.x - pixelWidth * 0.5f) * unitsPerPx, p.y + (px.y - pixelHeight * 0.5f) * unitsPerPx};
+    return {p.x + (px.x - pixelWidth * 0.5f) * unitsPerPx,
+            p.y + (px.y - pixelHeight * 0.5f) * unitsPerPx};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec2 w) const {
     float pxPerUnit = orthographicSize > 0 ? float(pixelHeight) / (orthographicSize * 2) : 100.f;
     Vec3 p = object->position();
-    return {(w.x - p.x) * pxPerUnit + pixelWidth * 0.5f, (w.y - p.y) * pxPerUnit + pixelHeight * 0.5f};
+    return {(w.x - p.x) * pxPerUnit + pixelWidth * 0.5f,
+            (w.y - p.y) * pxPerUnit + pixelHeight * 0.5f};
 }
 
 namespace {
@@ -33,8 +35,12 @@ std::vector<Camera*>& LiveCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { LiveCameras().push_back(this); }
-void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(LiveCameras(), this);
+}
 
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;

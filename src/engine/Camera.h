@@ -12,7 +12,7 @@ namespace eng {
 class RenderTarget;
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 1.6f;
     Rgba backgroundColor{0, 0, 0, 1};
     float depth = 0;  // cameras draw in order of depth

@@ -21,10 +21,12 @@ struct RoutineHandle;
 
 // A key per component type, compared by address: telling types apart this way costs one
 // comparison, where comparing type identities may compare their names.
-template <class T> struct TypeKeyOf {
+template <class T>
+struct TypeKeyOf {
     static constexpr char key = 0;
 };
-template <class T> constexpr const void* TypeKey() {
+template <class T>
+constexpr const void* TypeKey() {
     return &TypeKeyOf<T>::key;
 }
 
@@ -36,7 +38,7 @@ struct PointerData {
 };
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     Object* object = nullptr;
@@ -91,7 +93,7 @@ public:
 
     Engine& engine() const;
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     bool enabled_ = true;

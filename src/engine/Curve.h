@@ -12,7 +12,7 @@ struct Keyframe {
 };
 
 class Curve {
-public:
+  public:
     Curve() = default;
     explicit Curve(std::vector<Keyframe> k) : keys(std::move(k)) {}
     static Curve Linear(float t0, float v0, float t1, float v1);
@@ -22,7 +22,8 @@ public:
     float Evaluate(float t) const;
     float duration() const { return keys.empty() ? 0 : keys.back().time; }
 
-    // {"keys": [[time, value, inTangent, outTangent], ...]} or [[time, value], ...] (flat tangents).
+    // {"keys": [[time, value, inTangent, outTangent], ...]} or [[time, value], ...] (flat
+    // tangents).
     static bool FromJson(const nlohmann::json& j, Curve& out, std::string& error);
 
     std::vector<Keyframe> keys;

@@ -28,7 +28,9 @@ struct ModuleRange {
 };
 }  // namespace
 
-Engine::Engine() { gCurrent = this; }
+Engine::Engine() {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     // The scene goes first and the objects that survive loads last, as at any scene change, so a
@@ -48,7 +50,9 @@ Engine& Engine::Current() {
     assert(gCurrent && "no engine");
     return *gCurrent;
 }
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 Object* Engine::CreateObject(std::string name, Object* parent) {
     auto o = std::make_unique<Object>(*this, std::move(name));
@@ -313,7 +317,8 @@ void Engine::RetireComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     for (EngineModule* m : ModuleRange(moduleOrder_)) m->ComponentDestroyed(c);
-    if (c->registryIndex_ >= 0 && size_t(c->registryIndex_) < registry_.size() && registry_[c->registryIndex_] == c) {
+    if (c->registryIndex_ >= 0 && size_t(c->registryIndex_) < registry_.size() &&
+        registry_[c->registryIndex_] == c) {
         registry_[c->registryIndex_] = nullptr;
         registryHoles_++;
     }
@@ -410,7 +415,8 @@ void Engine::LoadSceneNow(const std::string& name) {
 void Engine::SetFocus(bool focused) {
     size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = registry_[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+        if (Component* c = registry_[i]; c && c->isActiveAndEnabled())
+            c->OnApplicationFocus(focused);
 }
 
 void Engine::Quit() {
@@ -433,7 +439,8 @@ void Engine::RebuildModuleOrder() {
 RoutineHandle Engine::StartRoutine(Component* owner, Routine r) {
     if (!r.handle) return {};
     if (!owner || !owner->object->activeInHierarchy()) {
-        LogErrorF("Routine couldn't be started because '{}' is inactive", owner ? owner->object->name : "?");
+        LogErrorF("Routine couldn't be started because '{}' is inactive",
+                  owner ? owner->object->name : "?");
         return {};
     }
     unsigned long id = nextRoutineId_++;
@@ -483,12 +490,24 @@ bool Engine::AdvanceRoutine(Routine::Handle h, bool stepPhase) {
     using K = RoutineWait::Kind;
     bool ready = false;
     switch (p.wait.kind) {
-        case K::None: ready = !stepPhase; break;
-        case K::Frame: ready = !stepPhase && time.frameCount > p.wait.mark; break;
-        case K::Step: ready = stepPhase && time.fixedStepCount > p.wait.mark; break;
-        case K::ScaledUntil: ready = !stepPhase && scaledClock_ + 1e-7 >= p.wait.until; break;
-        case K::RealUntil: ready = !stepPhase && realClock_ + 1e-7 >= p.wait.until; break;
-        case K::Predicate: ready = !stepPhase && (!p.wait.predicate || p.wait.predicate()); break;
+        case K::None:
+            ready = !stepPhase;
+            break;
+        case K::Frame:
+            ready = !stepPhase && time.frameCount > p.wait.mark;
+            break;
+        case K::Step:
+            ready = stepPhase && time.fixedStepCount > p.wait.mark;
+            break;
+        case K::ScaledUntil:
+            ready = !stepPhase && scaledClock_ + 1e-7 >= p.wait.until;
+            break;
+        case K::RealUntil:
+            ready = !stepPhase && realClock_ + 1e-7 >= p.wait.until;
+            break;
+        case K::Predicate:
+            ready = !stepPhase && (!p.wait.predicate || p.wait.predicate());
+            break;
     }
     if (!ready) return false;
     p.wait = {};
@@ -529,10 +548,18 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
 }
 }  // namespace detail
 
-detail::WaitAwaiter WaitSeconds(float s) { return {{RoutineWait::Kind::ScaledUntil, s, 0, {}}}; }
-detail::WaitAwaiter WaitRealSeconds(float s) { return {{RoutineWait::Kind::RealUntil, s, 0, {}}}; }
-detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame, 0, 0, {}}}; }
-detail::WaitAwaiter NextStep() { return {{RoutineWait::Kind::Step, 0, 0, {}}}; }
+detail::WaitAwaiter WaitSeconds(float s) {
+    return {{RoutineWait::Kind::ScaledUntil, s, 0, {}}};
+}
+detail::WaitAwaiter WaitRealSeconds(float s) {
+    return {{RoutineWait::Kind::RealUntil, s, 0, {}}};
+}
+detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::Frame, 0, 0, {}}};
+}
+detail::WaitAwaiter NextStep() {
+    return {{RoutineWait::Kind::Step, 0, 0, {}}};
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> p) {
     return {{RoutineWait::Kind::Predicate, 0, 0, std::move(p)}};
 }

@@ -25,20 +25,22 @@ class Engine;
 // A part of the engine with its own place in the frame. Modules are created on first use and
 // kept in order of `Order()`.
 class EngineModule {
-public:
+  public:
     explicit EngineModule(Engine& e) : engine(e) {}
     virtual ~EngineModule() = default;
     virtual int Order() const { return 0; }
-    virtual void Step(float dt) {}                 // after per-step callbacks: simulate + contacts
+    virtual void Step(float dt) {}  // after per-step callbacks: simulate + contacts
     virtual bool PointerDown(const PointerData&) { return false; }  // interface: true = taken
     virtual void PointerDrag(const PointerData&) {}
     virtual void PointerUp(const PointerData&) {}
-    virtual Object* PickAt(Vec2 world) { return nullptr; }  // object whose collider is under the pointer
+    virtual Object* PickAt(Vec2 world) {
+        return nullptr;
+    }  // object whose collider is under the pointer
     virtual void Draw() {}
     virtual void ObjectDestroyed(Object*) {}
     virtual void ComponentDestroyed(Component*) {}
 
-protected:
+  protected:
     Engine& engine;
 };
 
@@ -46,7 +48,7 @@ protected:
 using ObjectTemplate = std::function<Object*(Engine&, Object* parent)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -61,21 +63,25 @@ public:
 
     // Objects.
     Object* CreateObject(std::string name, Object* parent = nullptr);
-    Object* Instantiate(const ObjectTemplate& t, Object* parent = nullptr) { return t(*this, parent); }
-    void Destroy(Object* o);        // at the end of the frame
-    void Destroy(Component* c);     // at the end of the frame
+    Object* Instantiate(const ObjectTemplate& t, Object* parent = nullptr) {
+        return t(*this, parent);
+    }
+    void Destroy(Object* o);     // at the end of the frame
+    void Destroy(Component* c);  // at the end of the frame
     void DestroyImmediate(Object* o);
     void DontDestroyOnLoad(Object* o);
     std::vector<Object*> Roots() const;
     Object* FindObject(std::string_view name) const;  // active objects only
     Object* FindWithTag(std::string_view tag) const;
-    template <class T> T* FindComponent(bool includeInactive = false) const {
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
         for (Component* c : registry_)
             if (c && !c->destroyed_ && (includeInactive || c->object->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : registry_)
             if (c && !c->destroyed_ && (includeInactive || c->object->activeInHierarchy()))
@@ -85,7 +91,9 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
 
     // Named templates, registered by content code.
-    void RegisterTemplate(const std::string& name, ObjectTemplate t) { templates_[name] = std::move(t); }
+    void RegisterTemplate(const std::string& name, ObjectTemplate t) {
+        templates_[name] = std::move(t);
+    }
     const ObjectTemplate* GetTemplate(const std::string& name) const;
 
     // Scenes: builders registered by name; LoadScene replaces every object not marked to
@@ -103,7 +111,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Modules.
-    template <class T> T& GetModule() {
+    template <class T>
+    T& GetModule() {
         auto it = modules_.find(typeid(T));
         if (it != modules_.end()) return static_cast<T&>(*it->second);
         auto m = std::make_unique<T>(*this);
@@ -112,7 +121,8 @@ public:
         RebuildModuleOrder();
         return ref;
     }
-    template <class T> T* FindModule() const {
+    template <class T>
+    T* FindModule() const {
         auto it = modules_.find(typeid(T));
         return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -132,7 +142,7 @@ public:
     double scaledClock() const { return scaledClock_; }
     double realClock() const { return realClock_; }
 
-private:
+  private:
     friend class Object;
     friend class Component;
 
@@ -184,6 +194,8 @@ private:
 };
 
 // Helpers for components, reaching the current engine.
-inline Engine& Component::engine() const { return object->engine(); }
+inline Engine& Component::engine() const {
+    return object->engine();
+}
 
 }  // namespace eng

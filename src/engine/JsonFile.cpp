@@ -5,7 +5,8 @@
 
 namespace eng {
 
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string_view what, JsonTop top) {
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string_view what,
+                  JsonTop top) {
     std::string text;
     if (!Paths::ReadFile(path, text)) {
         LogErrorF("Couldn't read the {} '{}'", what, path);
@@ -26,7 +27,8 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string_view
     return true;
 }
 
-bool ReadJsonAsset(std::string_view relativePath, nlohmann::json& out, std::string_view what, JsonTop top) {
+bool ReadJsonAsset(std::string_view relativePath, nlohmann::json& out, std::string_view what,
+                   JsonTop top) {
     return ReadJsonFile(Paths::Asset(std::string(relativePath)), out, what, top);
 }
 

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Layers {
-public:
+  public:
     Layers();
     int NameToLayer(std::string_view name) const;  // -1 when unknown
     const std::string& LayerToName(int layer) const;
@@ -18,7 +18,7 @@ public:
     uint32_t GetMask(std::initializer_list<std::string_view> names) const;
     static constexpr uint32_t All = 0xffffffffu;
 
-private:
+  private:
     std::array<std::string, 32> names_;
 };
 

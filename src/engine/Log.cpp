@@ -14,15 +14,23 @@ std::vector<LogCapture*>& Captures() {
 void LogWrite(LogLevel level, std::string_view text) {
     for (LogCapture* c : Captures()) c->lines.push_back({level, std::string(text)});
     if (gEcho) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%.*s\n", tag, int(text.size()), text.data());
     }
 }
 
-void SetLogEcho(bool echo) { gEcho = echo; }
+void SetLogEcho(bool echo) {
+    gEcho = echo;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(Captures(), this);
+}
 
 int LogCapture::Count(std::string_view needle) const {
     int n = 0;

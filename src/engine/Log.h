@@ -17,17 +17,26 @@ struct LogLine {
 };
 
 void LogWrite(LogLevel level, std::string_view text);
-inline void LogInfo(std::string_view text) { LogWrite(LogLevel::Log, text); }
-inline void LogWarning(std::string_view text) { LogWrite(LogLevel::Warning, text); }
-inline void LogError(std::string_view text) { LogWrite(LogLevel::Error, text); }
+inline void LogInfo(std::string_view text) {
+    LogWrite(LogLevel::Log, text);
+}
+inline void LogWarning(std::string_view text) {
+    LogWrite(LogLevel::Warning, text);
+}
+inline void LogError(std::string_view text) {
+    LogWrite(LogLevel::Error, text);
+}
 
-template <class... A> void LogInfoF(fmt::format_string<A...> f, A&&... a) {
+template <class... A>
+void LogInfoF(fmt::format_string<A...> f, A&&... a) {
     LogInfo(fmt::format(f, std::forward<A>(a)...));
 }
-template <class... A> void LogWarningF(fmt::format_string<A...> f, A&&... a) {
+template <class... A>
+void LogWarningF(fmt::format_string<A...> f, A&&... a) {
     LogWarning(fmt::format(f, std::forward<A>(a)...));
 }
-template <class... A> void LogErrorF(fmt::format_string<A...> f, A&&... a) {
+template <class... A>
+void LogErrorF(fmt::format_string<A...> f, A&&... a) {
     LogError(fmt::format(f, std::forward<A>(a)...));
 }
 
@@ -36,7 +45,7 @@ void SetLogEcho(bool echo);
 
 // While alive, every line is also kept in `lines`. Captures nest; each sees every line.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;

@@ -42,8 +42,12 @@ void Object::SetPosition(Vec3 world) {
     localPosition = {l.x, l.y, world.z - z};
 }
 
-float Object::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
-void Object::SetRotation(float deg) { localRotation = parent_ ? deg - parent_->rotation() : deg; }
+float Object::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation : localRotation;
+}
+void Object::SetRotation(float deg) {
+    localRotation = parent_ ? deg - parent_->rotation() : deg;
+}
 
 Vec3 Object::lossyScale() const {
     if (!parent_) return localScale;
@@ -64,7 +68,9 @@ Vec2 Object::InverseTransformPoint(Vec2 world) const {
     return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0};
 }
 
-Vec2 Object::TransformDirection(Vec2 local) const { return Rotate(local, rotation()); }
+Vec2 Object::TransformDirection(Vec2 local) const {
+    return Rotate(local, rotation());
+}
 
 void Object::SetParent(Object* p, bool keepWorld) {
     if (p == parent_ || p == this) return;
@@ -244,8 +250,14 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object && object->activeInHierarchy();
 }
 
-RoutineHandle Component::StartRoutine(Routine r) { return engine().StartRoutine(this, std::move(r)); }
-void Component::StopRoutine(RoutineHandle h) { engine().StopRoutine(h); }
-void Component::StopAllRoutines() { engine().StopRoutinesOf(this); }
+RoutineHandle Component::StartRoutine(Routine r) {
+    return engine().StartRoutine(this, std::move(r));
+}
+void Component::StopRoutine(RoutineHandle h) {
+    engine().StopRoutine(h);
+}
+void Component::StopAllRoutines() {
+    engine().StopRoutinesOf(this);
+}
 
 }  // namespace eng

@@ -16,7 +16,7 @@ namespace eng {
 class Engine;
 
 class Object {
-public:
+  public:
     Object(Engine& engine, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -67,20 +67,22 @@ public:
     // Re-parents; keeps the world position when `keepWorld` is true.
     void SetParent(Object* p, bool keepWorld = true);
     const std::vector<Object*>& children() const { return children_; }
-    Object* Find(std::string_view childName) const;  // direct child by name
+    Object* Find(std::string_view childName) const;      // direct child by name
     Object* FindDeep(std::string_view childName) const;  // any descendant, depth first
     Object* root();
     bool IsChildOf(const Object* ancestor) const;
 
     // Components.
-    template <class T, class... A> T* AddComponent(A&&... a) {
+    template <class T, class... A>
+    T* AddComponent(A&&... a) {
         auto c = std::make_unique<T>(std::forward<A>(a)...);
         T* raw = c.get();
         static_cast<Component*>(raw)->typeKey_ = TypeKey<T>();
         Attach(std::move(c));
         return raw;
     }
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         // Most lookups name the exact type: compare type keys first (kept beside the list, so
         // the components themselves are only looked at on a match), then walk the bases.
         for (size_t i = 0; i < componentKeys_.size(); ++i)
@@ -92,26 +94,30 @@ public:
         }
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponents() const {
+    template <class T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     // This object first, then descendants depth first; inactive ones only when asked.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Object* ch : children_)
             if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const Object* o = this; o; o = o->parent_)
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
@@ -121,20 +127,22 @@ public:
     // Messages by method name to this object's components (and, upwards, its ancestors').
     // Returns whether any component answered; logs an error when `required` and none did.
     bool SendMessage(std::string_view method, const std::any& arg = {}, bool required = true);
-    bool SendMessageUpwards(std::string_view method, const std::any& arg = {}, bool required = true);
+    bool SendMessageUpwards(std::string_view method, const std::any& arg = {},
+                            bool required = true);
     // To this object and every descendant.
     bool BroadcastMessage(std::string_view method, const std::any& arg = {}, bool required = true);
 
     bool markedForDestroy() const { return markedForDestroy_; }
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     bool Deliver(std::string_view method, const std::any& arg);
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
         for (Object* ch : children_) ch->CollectInChildren<T>(out, includeInactive);

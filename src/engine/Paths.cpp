@@ -25,8 +25,12 @@ std::string& AssetsOverride() {
 }
 }  // namespace
 
-void Paths::SetDataDirOverride(std::string dir) { DataOverride() = std::move(dir); }
-void Paths::SetAssetsDirOverride(std::string dir) { AssetsOverride() = std::move(dir); }
+void Paths::SetDataDirOverride(std::string dir) {
+    DataOverride() = std::move(dir);
+}
+void Paths::SetAssetsDirOverride(std::string dir) {
+    AssetsOverride() = std::move(dir);
+}
 
 std::string Paths::DataDir() {
     std::string dir;
@@ -48,12 +52,15 @@ std::string Paths::DataDir() {
 std::string Paths::AssetsDir() {
     if (!AssetsOverride().empty()) return AssetsOverride();
     if (const char* env = std::getenv("LYREN_ASSETS"); env && *env) return env;
-    // Installed layout: <prefix>/bin/lyren and <prefix>/share/lyren/assets; build tree: beside the exe.
+    // Installed layout: <prefix>/bin/lyren and <prefix>/share/lyren/assets; build tree: beside the
+    // exe.
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/lyren/assets"})
-            if (fs::is_directory(p / "sheets", ec) || fs::is_directory(p / "tuning", ec)) return p.string();
+        for (fs::path p :
+             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/lyren/assets"})
+            if (fs::is_directory(p / "sheets", ec) || fs::is_directory(p / "tuning", ec))
+                return p.string();
     }
     return LYREN_SOURCE_ASSETS;
 }
@@ -76,7 +83,8 @@ bool Paths::Exists(const std::string& path) {
 std::vector<std::string> Paths::List(const std::string& dir, const std::string& pattern) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string name = it->path().filename().string();
         if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) out.push_back(it->path().string());

@@ -8,8 +8,8 @@
 namespace eng {
 
 class Paths {
-public:
-    static std::string DataDir();                 // created on first use
+  public:
+    static std::string DataDir();  // created on first use
     static void SetDataDirOverride(std::string dir);
     static std::string AssetsDir();
     static void SetAssetsDirOverride(std::string dir);

@@ -9,10 +9,10 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
-    static float value();                      // [0, 1]
-    static float Range(float min, float max);  // [min, max]
+    static float value();                         // [0, 1]
+    static float Range(float min, float max);     // [min, max]
     static int Range(int min, int maxExclusive);  // [min, max); min when max <= min
     static Vec2 insideUnitCircle();
 };

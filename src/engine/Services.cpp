@@ -18,7 +18,9 @@ bool Application::allowLandscapeLeft = false, Application::allowLandscapeRight =
 bool Application::autoRotate = true;
 bool Application::isDesktop = true;
 
-std::string Analytics::FilePath() { return Paths::DataDir() + "/analytics.jsonl"; }
+std::string Analytics::FilePath() {
+    return Paths::DataDir() + "/analytics.jsonl";
+}
 
 void Analytics::CustomEvent(const std::string& name, const nlohmann::json& params) {
     nlohmann::json line{{"event", name}, {"params", params}};
@@ -31,7 +33,9 @@ void Analytics::CustomEvent(const std::string& name, const nlohmann::json& param
     f << line.dump() << "\n";
 }
 
-std::string Application::version() { return LYREN_VERSION; }
+std::string Application::version() {
+    return LYREN_VERSION;
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
@@ -45,7 +49,8 @@ bool Application::OpenURL(const std::string& url) {
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        // Detach so the browser outlives nothing of ours; the address is one argument, never a shell word.
+        // Detach so the browser outlives nothing of ours; the address is one argument, never a
+        // shell word.
         if (fork() == 0) {
             execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
             _exit(127);

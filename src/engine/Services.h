@@ -8,15 +8,16 @@
 namespace eng {
 
 class Analytics {
-public:
+  public:
     // One line {"event": name, "params": {...}, "time": unscaled seconds} appended to
     // <data>/analytics.jsonl.
-    static void CustomEvent(const std::string& name, const nlohmann::json& params = nlohmann::json::object());
+    static void CustomEvent(const std::string& name,
+                            const nlohmann::json& params = nlohmann::json::object());
     static std::string FilePath();
 };
 
 class Application {
-public:
+  public:
     static std::string version();
     static std::string platform() { return "Linux"; }
     // Opens http(s) addresses in the desktop's browser without a shell; others are refused.

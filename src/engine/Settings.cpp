@@ -1,9 +1,8 @@
 #include "engine/Settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -18,7 +17,9 @@ std::map<std::string, int>& Settings::Values() {
     return v;
 }
 
-std::string Settings::FilePath() { return Paths::DataDir() + "/settings.json"; }
+std::string Settings::FilePath() {
+    return Paths::DataDir() + "/settings.json";
+}
 
 void Settings::Reload() {
     gLoaded = false;
@@ -35,8 +36,10 @@ void Settings::EnsureLoaded() {
         auto j = nlohmann::json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not an object");
         for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer()) Values()[k] = v.get<int>();
-            else LogWarningF("Settings file {}: '{}' is not an integer, ignored", FilePath(), k);
+            if (v.is_number_integer())
+                Values()[k] = v.get<int>();
+            else
+                LogWarningF("Settings file {}: '{}' is not an integer, ignored", FilePath(), k);
         }
     } catch (const std::exception& e) {
         LogErrorF("Settings file {} is damaged ({}); using defaults", FilePath(), e.what());
@@ -82,7 +85,8 @@ void Settings::Save() {
             return;
         }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) LogErrorF("Couldn't replace the settings file {}", path);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0)
+        LogErrorF("Couldn't replace the settings file {}", path);
 }
 
 }  // namespace eng

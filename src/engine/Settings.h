@@ -8,7 +8,7 @@
 namespace eng {
 
 class Settings {
-public:
+  public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
     static bool HasKey(const std::string& key);
@@ -19,7 +19,7 @@ public:
     static void Reload();
     static std::string FilePath();
 
-private:
+  private:
     static std::map<std::string, int>& Values();
     static void EnsureLoaded();
 };

@@ -84,7 +84,9 @@ void CustomTimeBody::OnDestroy() {
     }
 }
 
-void CustomTimeBody::Update() { _time += engine().time.deltaTime * _scale; }
+void CustomTimeBody::Update() {
+    _time += engine().time.deltaTime * _scale;
+}
 
 void CustomTimeBody::FixedUpdate() {
     if (!body) return;

@@ -12,7 +12,7 @@ class Rigidbody2D;
 namespace Lyren {
 
 class CustomTimeBody : public eng::Component {
-public:
+  public:
     static eng::Event<> pauseTime;   // pauses every pauseable body
     static eng::Event<> resumeTime;  // resumes them
 

@@ -11,7 +11,7 @@ class TextLabel;
 namespace Lyren {
 
 class DeveloperDebug : public eng::Component {
-public:
+  public:
     eng::TextLabel* text = nullptr;
     float movingAvgRate = 0;
     void DoDebug() { eng::LogInfo("DBUG"); }

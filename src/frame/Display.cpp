@@ -18,11 +18,14 @@ eng::Vec2 ResolutionManager::originalPxRes{180, 320};
 namespace {
 int FitOf(int w, int h) {
     if (w <= 0 || h <= 0) return 0;
-    return int(std::min(float(w) / ResolutionManager::originalPxRes.x, float(h) / ResolutionManager::originalPxRes.y));
+    return int(std::min(float(w) / ResolutionManager::originalPxRes.x,
+                        float(h) / ResolutionManager::originalPxRes.y));
 }
 }  // namespace
 
-int ResolutionManager::GetFitScale() { return FitOf(eng::Screen::width, eng::Screen::height); }
+int ResolutionManager::GetFitScale() {
+    return FitOf(eng::Screen::width, eng::Screen::height);
+}
 
 eng::Vec2i ResolutionManager::GetCorrectedRatioTexture() {
     int s = GetFitScale();
@@ -74,7 +77,9 @@ void CameraSizer::Start() {
 }
 
 void CameraSizer::LateUpdate() {
-    if (seenW_ != eng::Screen::width || seenH_ != eng::Screen::height || seenSetting_ != int(setting())) Apply();
+    if (seenW_ != eng::Screen::width || seenH_ != eng::Screen::height ||
+        seenSetting_ != int(setting()))
+        Apply();
 }
 
 void CameraSizer::Apply() {
@@ -106,8 +111,9 @@ void RenderTextureManager::Awake() {
 
 void RenderTextureManager::LateUpdate() {
     texture = &engine().GetModule<eng::Renderer>().mainTarget();
-    texture->filter = ResolutionManager::setting() == DisplaySetting::scaleTri ? eng::FilterMode::Trilinear
-                                                                                            : eng::FilterMode::Point;
+    texture->filter = ResolutionManager::setting() == DisplaySetting::scaleTri
+                          ? eng::FilterMode::Trilinear
+                          : eng::FilterMode::Point;
 }
 
 // ---- canvas sizer ------------------------------------------------------------------------------

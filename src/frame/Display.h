@@ -16,7 +16,7 @@ class Material;
 namespace Lyren {
 
 class ResolutionManager : public eng::Component {
-public:
+  public:
     static eng::Vec2 originalPxRes;  // (180, 320)
 
     static int GetFitScale();
@@ -33,7 +33,7 @@ public:
 // Sizes its camera's view by the setting before the first frame (and again when the screen
 // changes size, so a resized window applies the setting at once).
 class CameraSizer : public eng::Component {
-public:
+  public:
     eng::Camera* cam = nullptr;
     bool isMain = true;  // the main camera follows the screen; others always show 3.2 units
     DisplaySetting setting() const { return ResolutionManager::setting(); }
@@ -41,13 +41,13 @@ public:
     void LateUpdate() override;
     void Apply();
 
-private:
+  private:
     int seenW_ = 0, seenH_ = 0, seenSetting_ = -1;
 };
 
 // Renders the base picture off screen at 180 × 320 each frame, for the scaled settings.
 class RenderTextureManager : public eng::Component {
-public:
+  public:
     eng::Camera* cam = nullptr;
     eng::RenderTarget* texture = nullptr;
     void Awake() override;
@@ -56,17 +56,17 @@ public:
 
 // An interface panel keeps its width and takes the base height.
 class CanvasSizer : public eng::Component {
-public:
+  public:
     void Start() override;
 };
 
 // Where the picture goes on a screen of the given size, and the size the picture is drawn at.
 struct DisplayLayout {
-    eng::Vec2i picture{180, 320};  // pixels drawn
-    float orthographicSize = 1.6f; // main camera
-    int multiple = 1;              // whole multiple shown (0 for the scaled settings)
+    eng::Vec2i picture{180, 320};   // pixels drawn
+    float orthographicSize = 1.6f;  // main camera
+    int multiple = 1;               // whole multiple shown (0 for the scaled settings)
     bool linear = false;
-    eng::Rect2 dest;               // screen pixels (origin top left)
+    eng::Rect2 dest;  // screen pixels (origin top left)
 };
 DisplayLayout ComputeDisplayLayout(DisplaySetting s, int screenW, int screenH);
 

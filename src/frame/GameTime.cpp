@@ -52,7 +52,9 @@ void GameTime::FixedUpdate() {
     fixedFrameCount++;
 }
 
-void GameTime::LateUpdate() { fixedFrameTicker = false; }
+void GameTime::LateUpdate() {
+    fixedFrameTicker = false;
+}
 
 void GameTime::OnDestroy() {
     // The hit-stop effector stays keyed by this instance; a later instance takes ownership.

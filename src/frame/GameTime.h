@@ -11,7 +11,7 @@
 namespace Lyren {
 
 class GameTime : public eng::Component {
-public:
+  public:
     // The clock a tween runs on.
     enum class kind { Time = 0, Unscaled = 1, Fixed = 2, FixedUnscaled = 3, Game = 4 };
 
@@ -45,7 +45,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     static void SetTimeScale(float f);
 };
 

@@ -12,7 +12,7 @@ using PointerDragEvent = eng::Event<eng::Vec2>;
 using PointerUpEVent = eng::Event<eng::Vec2>;
 
 class InputCapture : public eng::Component {
-public:
+  public:
     PointerEvent pointerDown;
     PointerEvent pointerDrag;
     PointerEvent pointerUp;
@@ -29,7 +29,7 @@ public:
 
 // Receives the interface's drag callbacks so that a drag over it isn't passed on; does nothing.
 class GenericDragHandler : public eng::Component {
-public:
+  public:
     void OnBeginDrag(const eng::PointerData&) override {}
     void OnDrag(const eng::PointerData&) override {}
     void OnEndDrag(const eng::PointerData&) override {}

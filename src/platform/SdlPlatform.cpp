@@ -15,21 +15,37 @@ constexpr int kRate = 44100;
 
 Key MapKey(SDL_Keycode k) {
     switch (k) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_l: return Key::L;
-        case SDLK_c: return Key::C;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_l:
+            return Key::L;
+        case SDLK_c:
+            return Key::C;
         case SDLK_i:
             return Key::I;
-        case SDLK_EQUALS: case SDLK_KP_EQUALS: return Key::Equals;
-        case SDLK_F11: return Key::F11;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        default: return Key::Other;
+        case SDLK_EQUALS:
+        case SDLK_KP_EQUALS:
+            return Key::Equals;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        default:
+            return Key::Other;
     }
 }
 }  // namespace
@@ -45,7 +61,8 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::Open(const PlatformConfig& cfg) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as fingers, not doubled as mouse
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS,
+                "0");  // touches arrive as fingers, not doubled as mouse
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         LogErrorF("Couldn't start the window system: {}", SDL_GetError());
         return false;
@@ -53,15 +70,17 @@ bool SdlPlatform::Open(const PlatformConfig& cfg) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = cfg.fullscreen;
-    SDL_Window* w = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     cfg.windowWidth, cfg.windowHeight, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         cfg.windowWidth, cfg.windowHeight, flags);
     if (!w) {
         LogErrorF("Couldn't open the window: {}", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(w, 90, 160);
     window_ = w;
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* r =
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         LogWarningF("No accelerated renderer ({}); drawing in software", SDL_GetError());
         r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
@@ -82,8 +101,10 @@ bool SdlPlatform::Open(const PlatformConfig& cfg) {
             want.channels = 2;
             want.samples = 1024;
             audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (!audioDevice_) LogWarningF("No sound device: {}", SDL_GetError());
-            else SDL_PauseAudioDevice(audioDevice_, 0);
+            if (!audioDevice_)
+                LogWarningF("No sound device: {}", SDL_GetError());
+            else
+                SDL_PauseAudioDevice(audioDevice_, 0);
         }
     }
     return true;
@@ -94,15 +115,21 @@ void SdlPlatform::PumpEvents() {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(w, &ww, &wh);
     int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &ow, &oh) == 0 && ow > 0 && oh > 0) {
+    if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &ow, &oh) == 0 && ow > 0 &&
+        oh > 0) {
         Screen::width = ow;
         Screen::height = oh;
     }
-    auto toPicture = [&](float x, float y) { return last_.WindowToPicture({x, y}, lastPicW_, lastPicH_); };
+    auto toPicture = [&](float x, float y) {
+        return last_.WindowToPicture({x, y}, lastPicW_, lastPicH_);
+    };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: engine_.Quit(); running_ = false; break;
+            case SDL_QUIT:
+                engine_.Quit();
+                running_ = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetFocus(false);
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetFocus(true);
@@ -123,16 +150,20 @@ void SdlPlatform::PumpEvents() {
             case SDL_FINGERDOWN:
                 if (!touchActive_) {
                     touchActive_ = true;
-                    engine_.input.PointerDown(toPicture(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh)));
+                    engine_.input.PointerDown(
+                        toPicture(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh)));
                 }
                 break;
             case SDL_FINGERMOTION:
-                if (touchActive_) engine_.input.PointerMove(toPicture(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh)));
+                if (touchActive_)
+                    engine_.input.PointerMove(
+                        toPicture(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh)));
                 break;
             case SDL_FINGERUP:
                 if (touchActive_) {
                     touchActive_ = false;
-                    engine_.input.PointerUp(toPicture(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh)));
+                    engine_.input.PointerUp(
+                        toPicture(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh)));
                 }
                 break;
             case SDL_KEYDOWN:
@@ -143,8 +174,11 @@ void SdlPlatform::PumpEvents() {
                 }
                 engine_.input.KeyDown(MapKey(ev.key.keysym.sym));
                 break;
-            case SDL_KEYUP: engine_.input.KeyUp(MapKey(ev.key.keysym.sym)); break;
-            default: break;
+            case SDL_KEYUP:
+                engine_.input.KeyUp(MapKey(ev.key.keysym.sym));
+                break;
+            default:
+                break;
         }
     }
 }
@@ -154,7 +188,8 @@ void SdlPlatform::Present(const PictureView& v) {
     if (!v.rgba || v.width <= 0 || v.height <= 0) return;
     if (!texture_ || texW_ != v.width || texH_ != v.height) {
         if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
-        texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, v.width, v.height);
+        texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                     v.width, v.height);
         texW_ = v.width;
         texH_ = v.height;
     }
@@ -164,7 +199,8 @@ void SdlPlatform::Present(const PictureView& v) {
     SDL_GetRendererOutputSize(r, &ow, &oh);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
-    Presentation p = v.place ? v.place(ow, oh) : FitPicture(ow, oh, v.width, v.height, v.integerScale);
+    Presentation p =
+        v.place ? v.place(ow, oh) : FitPicture(ow, oh, v.width, v.height, v.integerScale);
     if (!v.place) p.linear = v.linear;
     SDL_SetTextureScaleMode(t, p.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -173,7 +209,8 @@ void SdlPlatform::Present(const PictureView& v) {
     SDL_RenderCopy(r, t, nullptr, &dst);
     SDL_RenderPresent(r);
     // Pointer events come in window points; on high-density screens the output has more pixels.
-    float sx = ow > 0 && ww > 0 ? float(ww) / float(ow) : 1, sy = oh > 0 && wh > 0 ? float(wh) / float(oh) : 1;
+    float sx = ow > 0 && ww > 0 ? float(ww) / float(ow) : 1,
+          sy = oh > 0 && wh > 0 ? float(wh) / float(oh) : 1;
     last_ = p;
     last_.dest = {p.dest.x * sx, p.dest.y * sy, p.dest.width * sx, p.dest.height * sy};
     lastPicW_ = v.width;
@@ -194,7 +231,8 @@ void SdlPlatform::QueueAudio(const std::function<void(float*, int)>& mix, float 
     SDL_QueueAudio(audioDevice_, buf.data(), Uint32(buf.size() * sizeof(float)));
 }
 
-void SdlPlatform::Run(const std::function<PictureView()>& picture, const std::function<void(float*, int)>& mix) {
+void SdlPlatform::Run(const std::function<PictureView()>& picture,
+                      const std::function<void(float*, int)>& mix) {
     running_ = true;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();

@@ -14,8 +14,8 @@ namespace eng {
 struct PictureView {
     const uint8_t* rgba = nullptr;  // rows top first, 4 bytes a pixel
     int width = 0, height = 0;
-    bool linear = false;            // smooth filtering
-    bool integerScale = false;      // whole multiples only
+    bool linear = false;        // smooth filtering
+    bool integerScale = false;  // whole multiples only
     // Optional: where the picture goes in a window of the given size (overrides the fit above).
     std::function<Presentation(int windowW, int windowH)> place;
 };
@@ -28,16 +28,17 @@ struct PlatformConfig {
 };
 
 class SdlPlatform {
-public:
+  public:
     explicit SdlPlatform(Engine& engine);
     ~SdlPlatform();
 
     // Opens the window (and the audio device when asked and present). False when SDL can't.
     bool Open(const PlatformConfig& cfg);
     // Runs frames until the engine asks to quit or the window closes.
-    void Run(const std::function<PictureView()>& picture, const std::function<void(float*, int)>& mix);
+    void Run(const std::function<PictureView()>& picture,
+             const std::function<void(float*, int)>& mix);
 
-private:
+  private:
     void PumpEvents();
     void Present(const PictureView& v);
     void QueueAudio(const std::function<void(float*, int)>& mix, float seconds);

@@ -11,10 +11,14 @@ namespace Lyren {
 
 std::function<bool()> WorldStats::scrollerFinished;
 
-SaveData* WorldStats::data() { return GameSystem::system ? &GameSystem::system->saveData : nullptr; }
+SaveData* WorldStats::data() {
+    return GameSystem::system ? &GameSystem::system->saveData : nullptr;
+}
 
 namespace {
-std::string Pad(long v) { return v <= 9 ? "0" + std::to_string(v) : std::to_string(v); }
+std::string Pad(long v) {
+    return v <= 9 ? "0" + std::to_string(v) : std::to_string(v);
+}
 
 // Freed creatures and creature records of the current world's entry (0 and 0 without one).
 std::pair<int, int> CurrentDeer(const SaveData& d) {
@@ -40,14 +44,14 @@ std::vector<std::string> WorldStats::GetSaveWorldInfo(bool finishedLevel) {
         t += eng::Engine::Current().time.time - GameSystem::timeAtLastSave;
     auto [freed, records] = CurrentDeer(*d);
     return {d->world.name, "Jumps\nFalls\nTime\nCreatures",
-            fmt::format("{0}\n{1}\n", d->jumps, d->falls) + TimeToString(t) + "\n" + std::to_string(freed) + "/" +
-                std::to_string(records)};
+            fmt::format("{0}\n{1}\n", d->jumps, d->falls) + TimeToString(t) + "\n" +
+                std::to_string(freed) + "/" + std::to_string(records)};
 }
 
 std::vector<std::string> WorldStats::GetWorldDataInfo(const WorldSaveData& w) {
     return {"Fewest Jumps\nFewest Falls\nBest Time\nCreatures",
-            fmt::format("{0}\n{1}\n", w.leastJumps, w.leastFalls) + TimeToString(w.bestTime) + "\n" +
-                std::to_string(w.deerSaved()) + " / " + std::to_string(w.deer.size())};
+            fmt::format("{0}\n{1}\n", w.leastJumps, w.leastFalls) + TimeToString(w.bestTime) +
+                "\n" + std::to_string(w.deerSaved()) + " / " + std::to_string(w.deer.size())};
 }
 
 std::vector<std::string> WorldStats::GetDeerInfo() {
@@ -58,7 +62,8 @@ std::vector<std::string> WorldStats::GetDeerInfo() {
 
 void WorldStats::Update() {
     if (GameEngine::e && GameEngine::e->isInMenu() && !updateInMenu) return;
-    bool finished = GameEngine::e && GameEngine::e->scroller && scrollerFinished && scrollerFinished();
+    bool finished =
+        GameEngine::e && GameEngine::e->scroller && scrollerFinished && scrollerFinished();
     auto info = GetSaveWorldInfo(finished);
     if (worldTitle) worldTitle->text = info[0];
     if (worldStatsLeft) worldStatsLeft->text = info[1];

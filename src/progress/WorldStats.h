@@ -18,7 +18,7 @@ struct SaveData;
 struct WorldSaveData;
 
 class WorldStats : public eng::Component {
-public:
+  public:
     eng::TextLabel* worldTitle = nullptr;
     eng::TextLabel* worldStatsLeft = nullptr;
     eng::TextLabel* worldStatsRight = nullptr;

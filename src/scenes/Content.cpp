@@ -35,7 +35,8 @@ std::vector<eng::SpritePtr> LoadFrames(const std::string& path) {
         bool hasPivot = j.contains(nlohmann::json::json_pointer("/vanta/pivot/x"));
         for (auto& f : j.at("frames")) {
             auto& r = f.at("frame");
-            eng::PixelRect rect{r.at("x").get<int>(), r.at("y").get<int>(), r.at("w").get<int>(), r.at("h").get<int>()};
+            eng::PixelRect rect{r.at("x").get<int>(), r.at("y").get<int>(), r.at("w").get<int>(),
+                                r.at("h").get<int>()};
             eng::Vec2 pivot{0.5f, 0.5f};
             // The tool gives the pivot in pixels from the frame's left and top edges.
             if (hasPivot && rect.width > 0 && rect.height > 0)

@@ -74,8 +74,8 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     const Environment* env = lib && world ? lib->GetEnvironment(world->environment) : nullptr;
     const CharacterLooks& looks = GetCharacterLooks();
 
-    auto* cam =
-        Scenes::BuildMainCamera(e, looks.Background(world ? world->environment : Environment::kind::Forest));
+    auto* cam = Scenes::BuildMainCamera(
+        e, looks.Background(world ? world->environment : Environment::kind::Forest));
     eng::Object* camObj = cam->object;
     auto* gameCam = camObj->AddComponent<GameCamera>();
 

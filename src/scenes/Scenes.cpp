@@ -1,9 +1,9 @@
 #include "scenes/Scenes.h"
-#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Camera.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/audio/AudioSource.h"
@@ -16,10 +16,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "frame/Display.h"
-#include "frame/hub/GameEngine.h"
-#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
 #include "scenes/GameScene.h"
@@ -29,8 +29,8 @@
 #include "scenes/StandIns.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenSaveLoader.h"
+#include "world/records/DataLibrary.h"
 
 namespace Lyren::Scenes {
 

@@ -11,7 +11,8 @@ namespace Lyren {
 
 void Drifter::Update() {
     t_ += engine().time.deltaTime;
-    object->SetPosition({centre.x + radiusX * std::sin(t_ * speedX), centre.y + radiusY * std::sin(t_ * speedY), 0});
+    object->SetPosition({centre.x + radiusX * std::sin(t_ * speedX),
+                         centre.y + radiusY * std::sin(t_ * speedY), 0});
     if (view && !frames.empty() && frameSeconds > 0)
         view->sprite = frames[size_t(t_ / frameSeconds) % frames.size()];
 }

@@ -16,24 +16,24 @@ namespace Lyren {
 class InputCapture;
 
 class Drifter : public eng::Component {
-public:
+  public:
     eng::Vec2 centre;
     float radiusX = 0.5f, radiusY = 0.8f, speedX = 0.7f, speedY = 1.1f, frameSeconds = 0.25f;
     std::vector<eng::SpritePtr> frames;
     eng::SpriteRenderer* view = nullptr;
     void Update() override;
 
-private:
+  private:
     float t_ = 0;
 };
 
 class PointerMarker : public eng::Component {
-public:
+  public:
     InputCapture* capture = nullptr;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Show(const char* what, eng::Vec2 p);
     eng::Vec2 lastLogged_;
 };

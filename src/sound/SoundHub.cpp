@@ -1,9 +1,9 @@
 #include "sound/SoundHub.h"
-#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/audio/AudioLibrary.h"

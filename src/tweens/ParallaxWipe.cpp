@@ -93,7 +93,8 @@ void ParallaxWipe::FinishedOut() {
 void ParallaxWipe::PlaySound(const std::string& clip) {
     // Through the switcher to whoever plays its sounds (the hub routes them to its sources).
     if (!switcher) return;
-    if (eng::ClipPtr c = engine().GetModule<eng::AudioLibrary>().Get(clip)) switcher->soundRequested.Invoke(c);
+    if (eng::ClipPtr c = engine().GetModule<eng::AudioLibrary>().Get(clip))
+        switcher->soundRequested.Invoke(c);
 }
 
 bool ParallaxWipe::OnMessage(std::string_view method, const std::any& arg) {

@@ -1,10 +1,10 @@
 #include "tweens/SceneSwitcher.h"
-#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/anim/Animator.h"
@@ -140,9 +140,9 @@ SceneSwitcher* BuildSceneSwitcher(eng::Engine& e, eng::Object* hubObject) {
 
     std::string file = eng::Paths::Asset(kWipeAsset);
     nlohmann::json cfg;
-    if (!eng::ReadJsonFile(file, cfg, "scene wipe")) return switcher;  // scenes change without a wipe
-    if (!cfg.contains("layers") ||
-        !cfg["layers"].is_array() || !cfg.contains("controller") ||
+    if (!eng::ReadJsonFile(file, cfg, "scene wipe"))
+        return switcher;  // scenes change without a wipe
+    if (!cfg.contains("layers") || !cfg["layers"].is_array() || !cfg.contains("controller") ||
         !cfg["controller"].is_string()) {
         eng::LogErrorF(
             "{} is malformed (it needs \"controller\" and \"layers\"); scenes change "

@@ -11,13 +11,13 @@
 #include "engine/audio/AudioSource.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
-#include "progress/records/SaveFile.h"
 #include "progress/WorldStats.h"
+#include "progress/records/SaveFile.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenScroller.h"
+#include "world/records/DataLibrary.h"
 
 using namespace Lyren;
 namespace fs = std::filesystem;

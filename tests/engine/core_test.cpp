@@ -49,8 +49,9 @@ TEST(EngineCore, CallbackOrderInAFrame) {
     EXPECT_EQ(e.ObjectCount(), 1u) << "destruction waits for the end of the frame";
     e.Frame(0.001f);
     EXPECT_EQ(e.ObjectCount(), 0u);
-    std::vector<std::string> want{"a:Awake", "a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update",
-                                  "a:LateUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"};
+    std::vector<std::string> want{"a:Awake",     "a:OnEnable",   "a:Start",  "a:FixedUpdate",
+                                  "a:Update",    "a:LateUpdate", "a:Update", "a:LateUpdate",
+                                  "a:OnDisable", "a:OnDestroy"};
     EXPECT_EQ(log, want);
 }
 
@@ -134,7 +135,9 @@ TEST(EngineCore, EventListenersAreRemovedByOwner) {
 TEST(EngineCore, SceneLoadKeepsSurvivorsAndRaisesSceneLoaded) {
     std::vector<std::string> log;
     Engine e;
-    e.RegisterScene("one", [&](Engine& en) { en.CreateObject("fromOne")->AddComponent<Recorder>(&log, "one"); });
+    e.RegisterScene("one", [&](Engine& en) {
+        en.CreateObject("fromOne")->AddComponent<Recorder>(&log, "one");
+    });
     e.RegisterScene("two", [&](Engine& en) { en.CreateObject("fromTwo"); });
     Object* hub = e.CreateObject("hub");
     e.DontDestroyOnLoad(hub);

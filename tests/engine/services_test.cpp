@@ -1,3 +1,5 @@
+#include "engine/Services.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
-#include "engine/Services.h"
 #include "engine/Settings.h"
 
 using namespace eng;
@@ -16,7 +17,8 @@ namespace {
 struct DataDir : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = testing::TempDir() + "/lyren-services-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = testing::TempDir() + "/lyren-services-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         Paths::SetDataDirOverride(dir);
         Settings::Reload();
@@ -45,7 +47,8 @@ TEST_F(DataDir, SettingsSurviveASaveAndADamagedFileFallsBackToDefaults) {
 TEST_F(DataDir, ListingMatchesThePatternInNameOrder) {
     std::string screens = dir + "/Screens";
     ASSERT_TRUE(Paths::CreateDirectories(screens));
-    for (const char* n : {"screen 2.dat", "screen 1.dat", "notes.txt", "screen x.tmp"}) std::ofstream(screens + "/" + n) << "x";
+    for (const char* n : {"screen 2.dat", "screen 1.dat", "notes.txt", "screen x.tmp"})
+        std::ofstream(screens + "/" + n) << "x";
     auto files = Paths::List(screens, "screen *.dat");
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(std::filesystem::path(files[0]).filename(), "screen 1.dat");

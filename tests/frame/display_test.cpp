@@ -1,3 +1,5 @@
+#include "frame/Display.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
@@ -5,7 +7,6 @@
 #include "engine/Paths.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
-#include "frame/Display.h"
 
 using namespace Lyren;
 using S = DisplaySetting;
@@ -28,8 +29,11 @@ TEST(Display, MultiplesAndCorrectedTextures) {
     struct Case {
         int w, h, fit;
         eng::Vec2i tex;
-    } cases[] = {{1080, 1920, 6, {180, 320}}, {1080, 2340, 6, {180, 390}}, {360, 640, 2, {180, 320}},
-                 {540, 960, 3, {180, 320}},   {100, 100, 0, {180, 320}}};
+    } cases[] = {{1080, 1920, 6, {180, 320}},
+                 {1080, 2340, 6, {180, 390}},
+                 {360, 640, 2, {180, 320}},
+                 {540, 960, 3, {180, 320}},
+                 {100, 100, 0, {180, 320}}};
     for (auto& c : cases) {
         ScreenSize s(c.w, c.h);
         EXPECT_EQ(ResolutionManager::GetFitScale(), c.fit) << c.w << "x" << c.h;
@@ -47,9 +51,12 @@ TEST(Display, LayoutKeepsThePictureWholeByEverySetting) {
         float ortho;
         int multiple;
     } cases[] = {
-        {S::fit, 1080, 2340, {180, 390}, 1.95f, 6},       {S::crop, 1080, 1920, {155, 275}, 1920.f / 7 * 0.005f, 7},
-        {S::scalePoint, 1080, 2340, {180, 320}, 1.6f, 0}, {S::scaleTri, 360, 640, {180, 320}, 1.6f, 0},
-        {S::fit, 360, 640, {180, 320}, 1.6f, 2},          {S::fit, 120, 200, {180, 320}, 1.6f, 0},
+        {S::fit, 1080, 2340, {180, 390}, 1.95f, 6},
+        {S::crop, 1080, 1920, {155, 275}, 1920.f / 7 * 0.005f, 7},
+        {S::scalePoint, 1080, 2340, {180, 320}, 1.6f, 0},
+        {S::scaleTri, 360, 640, {180, 320}, 1.6f, 0},
+        {S::fit, 360, 640, {180, 320}, 1.6f, 2},
+        {S::fit, 120, 200, {180, 320}, 1.6f, 0},
     };
     for (auto& c : cases) {
         DisplayLayout L = ComputeDisplayLayout(c.s, c.w, c.h);
@@ -65,7 +72,8 @@ TEST(Display, LayoutKeepsThePictureWholeByEverySetting) {
             EXPECT_LE(L.dest.height, float(c.h) + 0.5f);
             EXPECT_GE(L.dest.x, 0);
             EXPECT_GE(L.dest.y, 0);
-            EXPECT_NEAR(L.dest.width / L.dest.height, float(L.picture.x) / float(L.picture.y), 0.01f);
+            EXPECT_NEAR(L.dest.width / L.dest.height, float(L.picture.x) / float(L.picture.y),
+                        0.01f);
         }
     }
     EXPECT_TRUE(ComputeDisplayLayout(S::scaleTri, 360, 640).linear);

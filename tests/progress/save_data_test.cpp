@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "progress/records/SaveData.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenRows.h"
+#include "world/records/DataLibrary.h"
 
 using namespace Lyren;
 using eng::Vec2i;

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <random>
 
+#include "progress/nrbf/Files.h"
 #include "progress/records/SaveCodec.h"
 #include "progress/records/SaveFile.h"
-#include "progress/nrbf/Files.h"
 
 using namespace Lyren;
 

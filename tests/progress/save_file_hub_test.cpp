@@ -12,11 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "frame/hub/GameSystem.h"
+#include "progress/nrbf/Writer.h"
+#include "progress/nrbf_test_util.h"
 #include "progress/records/SaveCodec.h"
 #include "progress/records/SaveCodecSchema.h"
 #include "progress/records/SaveFile.h"
-#include "progress/nrbf/Writer.h"
-#include "progress/nrbf_test_util.h"
 
 using namespace Lyren;
 namespace fs = std::filesystem;

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <map>
 
-#include "progress/records/SaveCodec.h"
-#include "progress/records/SaveFile.h"
 #include "progress/nrbf/KnownTypes.h"
 #include "progress/nrbf/Reader.h"
 #include "progress/nrbf/Writer.h"
 #include "progress/nrbf_test_util.h"
+#include "progress/records/SaveCodec.h"
+#include "progress/records/SaveFile.h"
 
 using namespace Lyren;
 using eng::Vec2i;

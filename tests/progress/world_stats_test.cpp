@@ -10,7 +10,11 @@ TEST(WorldStatsTime, Formats) {
     struct Case {
         float t;
         const char* text;
-    } cases[] = {{3725.4f, "01:02:05"}, {59.99f, "00:00:59"}, {360000, "100:00:00"}, {0, "00:00:00"}, {600, "00:10:00"}};
+    } cases[] = {{3725.4f, "01:02:05"},
+                 {59.99f, "00:00:59"},
+                 {360000, "100:00:00"},
+                 {0, "00:00:00"},
+                 {600, "00:10:00"}};
     for (auto& c : cases) EXPECT_EQ(WorldStats::TimeToString(c.t), c.text) << c.t;
 }
 

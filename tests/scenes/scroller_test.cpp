@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "archer/Contact.h"
+#include "creatures/Creature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "creatures/Creature.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/Display.h"
-#include "frame/camera/GameCamera.h"
 #include "frame/InputCapture.h"
+#include "frame/camera/GameCamera.h"
 #include "scroller_scene.h"
 #include "world/GroundPictures.h"
 #include "world/records/DataLibrary.h"

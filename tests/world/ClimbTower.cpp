@@ -16,9 +16,9 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
+#include "world/records/DataLibrary.h"
 
 namespace climb {
 

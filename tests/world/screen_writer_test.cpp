@@ -142,7 +142,8 @@ TEST(ScreenWriterMargins, RingGroundLaidWhileLoadingEndsAsTheFinishDecides) {
     EXPECT_EQ(s.TileAt(3, Screen::h + 1), s.writer->ruleTile());
     s.writer->UnloadScreen();
     for (int x = -1; x <= Screen::w; ++x)
-        for (int y : {-1, Screen::h, Screen::h + 1}) EXPECT_FALSE(s.HasTile(x, y)) << x << ", " << y;
+        for (int y : {-1, Screen::h, Screen::h + 1})
+            EXPECT_FALSE(s.HasTile(x, y)) << x << ", " << y;
     for (int y = 0; y < Screen::h; ++y) EXPECT_FALSE(s.HasTile(-1, y)) << y;
 }
 

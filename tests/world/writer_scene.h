@@ -11,9 +11,9 @@
 #include "engine/Object.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/hub/GameSystem.h"
-#include "world/records/DataLibrary.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
+#include "world/records/DataLibrary.h"
 #include "world/records/World.h"
 
 inline Lyren::DataLibrary& TestLibrary() {

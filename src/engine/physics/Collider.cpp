@@ -168,8 +168,7 @@ void Collider::TakeLayer() {
 
 void Collider::Refilter() {
     TakeLayer();
-    for (b2Fixture* f : fixtures_)
-        f->SetFilterData(FixtureFilter(appliedLayer_));
+    for (b2Fixture* f : fixtures_) f->SetFilterData(FixtureFilter(appliedLayer_));
 }
 
 void Collider::CreateFixtures(b2Body* b) {

@@ -54,7 +54,7 @@ class CompositeCollider2D final : public Collider {
     Outline outline_;
     ShapeList kept_;  // shapes that could not be merged, in the body's frame
     uint64_t version_ = 0;
-    uint64_t builds_ = 0;  // times the fixtures were made
+    uint64_t builds_ = 0;                  // times the fixtures were made
     OutlineRect insideBox_{0, 0, -1, -1};  // around the inside, in the body's frame
 
     // Working memory of a rebuild, kept so that rebuilding allocates nothing.

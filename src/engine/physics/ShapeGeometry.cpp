@@ -157,8 +157,8 @@ b2AABB ShapeBounds(const b2Shape& s, int child, const b2Transform& xf) {
     return box;
 }
 
-b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
-                               int childB, const b2Transform& xb) {
+b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& xa,
+                               const b2Shape& b, int childB, const b2Transform& xb) {
     b2DistanceInput in;
     b2Vec2 bufA[2], bufB[2];
     ShapeProxy(a, childA, in.proxyA, bufA);

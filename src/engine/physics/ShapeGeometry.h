@@ -36,8 +36,8 @@ bool ShapeRayCast(const b2Shape& s, int child, const b2Transform& xf, const b2Ra
 void ShapeProxy(const b2Shape& s, int child, b2DistanceProxy& proxy, b2Vec2 (&buffer)[2]);
 // The closest points of two placed shapes (radii included): what overlap tests and collider
 // distances are measured with.
-b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
-                               int childB, const b2Transform& xb);
+b2DistanceOutput ShapeDistance(const b2Shape& a, int childA, const b2Transform& xa,
+                               const b2Shape& b, int childB, const b2Transform& xb);
 // Whether two placed shapes touch or overlap.
 bool ShapesOverlap(const b2Shape& a, int childA, const b2Transform& xa, const b2Shape& b,
                    int childB, const b2Transform& xb);

@@ -1,8 +1,8 @@
 #include "engine/render/Material.h"
-#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/render/Palette.h"

@@ -1,8 +1,8 @@
 #include "engine/render/Palette.h"
-#include "engine/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 

@@ -1,9 +1,9 @@
 #include "engine/tilemap/TileAsset.h"
-#include "engine/JsonFile.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/render/Palette.h"

@@ -1,9 +1,9 @@
 #include "engine/ui/BitmapFont.h"
-#include "engine/JsonFile.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/ui/RichText.h"
@@ -20,8 +20,8 @@ const Glyph* BitmapFont::Find(char32_t c) const {
 std::shared_ptr<BitmapFont> BitmapFont::Load(const std::string& path) {
     nlohmann::json j;
     if (!ReadJsonFile(path, j, "font")) return nullptr;
-    if (!j.contains("image") || !j["image"].is_string() ||
-        !j.contains("glyphs") || !j["glyphs"].is_array()) {
+    if (!j.contains("image") || !j["image"].is_string() || !j.contains("glyphs") ||
+        !j["glyphs"].is_array()) {
         LogErrorF("The font '{}' is not a font description (image, glyphs)", path);
         return nullptr;
     }

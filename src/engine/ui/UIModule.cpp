@@ -1,9 +1,9 @@
 #include "engine/ui/UIModule.h"
-#include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/render/Palette.h"

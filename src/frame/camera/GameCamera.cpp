@@ -26,7 +26,9 @@ bool GameCamera::IsBelow(eng::Vec2 pos) const {
     return pos.y < (c ? c->object->position().y : 0.f) - ViewSize().y / 2;
 }
 
-void GameCamera::Shake(float intensity) { shakeAnimation.Animate(0, intensity * 0.01f, true); }
+void GameCamera::Shake(float intensity) {
+    shakeAnimation.Animate(0, intensity * 0.01f, true);
+}
 
 void GameCamera::Start() {
     position = object->position();

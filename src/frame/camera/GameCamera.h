@@ -10,7 +10,7 @@
 namespace Lyren {
 
 class GameCamera : public eng::Component {
-public:
+  public:
     eng::Vec3 position;
     SimpleAnimation shakeAnimation;
     float shakeIntensity = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class FollowCamera : public eng::Component {
-public:
+  public:
     GameCamera* cam = nullptr;
     eng::Vec2i index;
     eng::Object* lyren = nullptr;  // the archer's object

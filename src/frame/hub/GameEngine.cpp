@@ -1,10 +1,10 @@
 #include "frame/hub/GameEngine.h"
 
 #include "engine/Camera.h"
-#include "engine/physics/Collider.h"
 #include "engine/Object.h"
-#include "frame/hub/GameSystem.h"
+#include "engine/physics/Collider.h"
 #include "frame/GameTime.h"
+#include "frame/hub/GameSystem.h"
 
 namespace Lyren {
 
@@ -15,7 +15,9 @@ void GameEngine::Awake() {
     menus.clear();
 }
 
-void GameEngine::Update() { ReviewTimeScale(); }
+void GameEngine::Update() {
+    ReviewTimeScale();
+}
 
 void GameEngine::AddMenu(eng::Object* g) {
     if (std::find(menus.begin(), menus.end(), g) != menus.end()) return;
@@ -31,8 +33,10 @@ void GameEngine::RemoveMenu(eng::Object* g) {
 }
 
 void GameEngine::ReviewTimeScale() {
-    if (isInMenu()) GameTime::SetEffector(this, 0);
-    else GameTime::RemoveEffector(this);
+    if (isInMenu())
+        GameTime::SetEffector(this, 0);
+    else
+        GameTime::RemoveEffector(this);
 }
 
 void GameEngine::PrepareForSceneChange() {

@@ -29,7 +29,7 @@ class Notification;
 class ItemAnnouncer;
 
 class GameEngine : public eng::Component {
-public:
+  public:
     static GameEngine* e;
 
     eng::Camera* cam = nullptr;

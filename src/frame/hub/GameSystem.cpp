@@ -21,7 +21,9 @@ World* GameSystem::currentWorld = nullptr;
 float GameSystem::pxScale = 0.01f;
 float GameSystem::timeAtLastSave = 0;
 
-eng::Vec2 GameSystem::mouseWorldPos() { return PointerWorldPosition(); }
+eng::Vec2 GameSystem::mouseWorldPos() {
+    return PointerWorldPosition();
+}
 
 float GameSystem::pointerScaleX() {
     eng::Camera* c = eng::Camera::main();
@@ -94,7 +96,8 @@ void GameSystem::Start() {
 void GameSystem::Update() {
     if (duplicate_) return;
     if (eng::Application::isDesktop && engine().input.GetKeyDown(eng::Key::Escape)) engine().Quit();
-    if (sound) currentMusicSource = sound->currentMusicSource;  // the sound hub flips it on music changes
+    if (sound)
+        currentMusicSource = sound->currentMusicSource;  // the sound hub flips it on music changes
     if (eng::Camera* c = eng::Camera::main()) {
         eng::Vec3 p = c->object->position();
         object->SetPosition({p.x, p.y, 0});
@@ -172,21 +175,33 @@ void GameSystem::PrepareSceneLoad(const std::string& scene) {
         LoadScene();
         return;
     }
-    if (engine().activeScene() == titleScene.scenePath) switcher->OutAscend();
-    else switcher->OutDescend();
+    if (engine().activeScene() == titleScene.scenePath)
+        switcher->OutAscend();
+    else
+        switcher->OutDescend();
 }
 
-void GameSystem::LoadScene() { engine().LoadScene(nextScene); }
+void GameSystem::LoadScene() {
+    engine().LoadScene(nextScene);
+}
 
 bool GameSystem::OnMessage(std::string_view m, const std::any&) {
-    if (m == "LoadTitleScene") LoadTitleScene();
-    else if (m == "LoadWorldSelect") LoadWorldSelect();
-    else if (m == "LoadSettings") LoadSettings();
-    else if (m == "LoadAboutScene") LoadAboutScene();
-    else if (m == "LoadEditorScene") LoadEditorScene();
-    else if (m == "LoadGameScene") LoadGameScene();
-    else if (m == "LoadScene") LoadScene();
-    else return false;
+    if (m == "LoadTitleScene")
+        LoadTitleScene();
+    else if (m == "LoadWorldSelect")
+        LoadWorldSelect();
+    else if (m == "LoadSettings")
+        LoadSettings();
+    else if (m == "LoadAboutScene")
+        LoadAboutScene();
+    else if (m == "LoadEditorScene")
+        LoadEditorScene();
+    else if (m == "LoadGameScene")
+        LoadGameScene();
+    else if (m == "LoadScene")
+        LoadScene();
+    else
+        return false;
     return true;
 }
 

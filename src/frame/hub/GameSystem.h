@@ -27,12 +27,13 @@ class World;
 struct ShopItem;
 
 class GameSystem : public eng::Component {
-public:
+  public:
     using DisplaySetting = Lyren::DisplaySetting;
 
     static GameSystem* system;
 
-    SceneReference gameScene, worldSelect, editorScene, settingsScene, aboutScene, tutorialScene, titleScene;
+    SceneReference gameScene, worldSelect, editorScene, settingsScene, aboutScene, tutorialScene,
+        titleScene;
     std::string nextScene;
     const AudioClipMixer* clipMixer = nullptr;
     SoundHub* sound = nullptr;  // the four sources, the clip table and the music changes
@@ -81,8 +82,8 @@ public:
     void PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source) {
         if (sound) sound->PlayClip(clip, source);
     }
-    void PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source, bool loop, bool oneshot, bool stopOthers,
-                  float volume) {
+    void PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source, bool loop, bool oneshot,
+                  bool stopOthers, float volume) {
         if (sound) sound->PlayClip(clip, source, loop, oneshot, stopOthers, volume);
     }
     void PlayMusic(const eng::ClipPtr& clip, bool loop, float transition) {
@@ -113,10 +114,10 @@ public:
     void OnDestroy() override;
     bool OnMessage(std::string_view method, const std::any& arg) override;
 
-private:
-  // Logs the saved items the library doesn't list.
-  void ReportUnknownItems() const;
-  bool duplicate_ = false;
+  private:
+    // Logs the saved items the library doesn't list.
+    void ReportUnknownItems() const;
+    bool duplicate_ = false;
 };
 
 }  // namespace Lyren

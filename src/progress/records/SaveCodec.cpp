@@ -1,7 +1,7 @@
 #include "progress/records/SaveCodec.h"
 
-#include "progress/records/SaveCodecSchema.h"
 #include "progress/nrbf/Writer.h"
+#include "progress/records/SaveCodecSchema.h"
 
 namespace Lyren {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "progress/records/SaveData.h"
 #include "progress/nrbf/Reader.h"
 #include "progress/nrbf/Result.h"
 #include "progress/nrbf/Value.h"
+#include "progress/records/SaveData.h"
 #include "world/records/Screen.h"
 
 namespace Lyren {

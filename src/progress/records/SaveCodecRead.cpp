@@ -7,9 +7,9 @@
 // than once per block.
 #include <span>
 
+#include "progress/nrbf/Fields.h"
 #include "progress/records/SaveCodec.h"
 #include "progress/records/SaveCodecSchema.h"
-#include "progress/nrbf/Fields.h"
 
 namespace Lyren {
 namespace {

@@ -10,8 +10,12 @@ namespace {
 const DataLibrary* hubLibrary = nullptr;
 }
 
-const DataLibrary* HubLibrary() { return hubLibrary; }
-void SetHubLibrary(const DataLibrary* library) { hubLibrary = library; }
+const DataLibrary* HubLibrary() {
+    return hubLibrary;
+}
+void SetHubLibrary(const DataLibrary* library) {
+    hubLibrary = library;
+}
 
 WorldSaveData* SaveData::currentWorldData() {
     auto it = allWorldData.find(world.id);

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "progress/records/SaveCodec.h"
 #include "progress/nrbf/Files.h"
+#include "progress/records/SaveCodec.h"
 
 namespace Lyren::SaveFile {
 namespace {

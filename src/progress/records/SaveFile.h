@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "progress/records/SaveData.h"
 #include "progress/nrbf/Result.h"
+#include "progress/records/SaveData.h"
 #include "world/records/Screen.h"
 
 namespace Lyren::SaveFile {

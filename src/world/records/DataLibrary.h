@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "items/records/ShopItem.h"
 #include "world/records/Environment.h"
 #include "world/records/Screen.h"
 #include "world/records/ScriptableCreature.h"
 #include "world/records/ScriptableWorld.h"
-#include "items/records/ShopItem.h"
 
 namespace Lyren {
 

@@ -1,8 +1,9 @@
+#include "engine/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "frame/camera/GameCamera.h"
 

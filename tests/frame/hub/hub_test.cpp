@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
-
-#include <cstdio>
-#include <filesystem>
-#include "frame/hub/GameEngine.h"
-#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
 #include "frame/InputCapture.h"
+#include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "tweens/SceneSwitcher.h"
 
 using namespace Lyren;
@@ -26,10 +26,12 @@ struct HubTest : ::testing::Test {
     void SetUp() override {
         eng::SetLogEcho(false);
         // Hubs really read and write the save: each test gets a fresh data folder of its own.
-        dataDir = testing::TempDir() + "/hub-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dataDir = testing::TempDir() + "/hub-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dataDir);
         eng::Paths::SetDataDirOverride(dataDir);
-        for (const char* n : {"Title", "WorldSelect", "Game", "Editor", "Settings", "About", "Tutorial"})
+        for (const char* n :
+             {"Title", "WorldSelect", "Game", "Editor", "Settings", "About", "Tutorial"})
             e.RegisterScene(n, [](eng::Engine&) {});
         e.sceneLoaded.AddListener(this, [this](const std::string& n) { loads.push_back(n); });
         e.CreateObject("time")->AddComponent<GameTime>();
@@ -142,7 +144,8 @@ TEST(InputCaptureTest, SimulatedInputPassesWhileRealInputIsPaused) {
     eng::Engine e;
     auto* cap = e.CreateObject("capture")->AddComponent<InputCapture>();
     std::vector<std::string> got;
-    cap->pointerDown.AddListener(&got, [&](eng::Vec2 p) { got.push_back("down " + std::to_string(int(p.x * 100))); });
+    cap->pointerDown.AddListener(
+        &got, [&](eng::Vec2 p) { got.push_back("down " + std::to_string(int(p.x * 100))); });
     cap->pointerDrag.AddListener(&got, [&](eng::Vec2) { got.push_back("drag"); });
     cap->pauseManualInput = true;
     cap->OnPointerDown({});

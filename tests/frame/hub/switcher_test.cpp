@@ -10,8 +10,8 @@
 #include "engine/Paths.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Renderer.h"
-#include "frame/hub/GameSystem.h"
 #include "frame/GameTime.h"
+#include "frame/hub/GameSystem.h"
 #include "tweens/SceneSwitcher.h"
 
 using namespace Lyren;
