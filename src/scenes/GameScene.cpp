@@ -15,6 +15,7 @@
 #include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
+#include "items/ItemsContent.h"
 #include "progress/WorldStats.h"
 #include "scenes/Content.h"
 #include "scenes/GameSceneCharacters.h"
@@ -125,6 +126,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     hub->archerObject = archerObj;
     hub->scroller = scroller;
     BuildCharacters(e, *hub, *scroller, looks);
+    ItemsContent::Build(e, *hub, lib);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

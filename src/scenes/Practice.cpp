@@ -9,6 +9,7 @@
 #include "archer/SparkleEmitter.h"
 #include "archer/SurfaceContact.h"
 #include "archer/Wind.h"
+#include "creatures/Item.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -16,15 +17,19 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/Display.h"
-#include "frame/GameTime.h"
 #include "frame/InputCapture.h"
 #include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
+#include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
+#include "items/ItemsContent.h"
+#include "items/records/ShopItem.h"
 #include "scenes/Content.h"
+#include "scenes/Pickups.h"
+#include "scenes/Scenes.h"
 #include "sheets/BoxAnimator.h"
 #include "sheets/SheetLoader.h"
-#include "sound/SoundHub.h"
+#include "world/records/DataLibrary.h"
 
 namespace Lyren::Scenes {
 
@@ -132,6 +137,29 @@ struct Layout {
     }
 };
 
+// The inventory, and the items the layout puts down on the archer's way:
+//   "pickups": [{"item": <item name>, "position": [x, y]}, ...]
+void BuildItems(eng::Engine& e, const Layout& L, GameEngine& hub) {
+    const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;
+    ItemsContent::Build(e, hub, lib);
+    for (const auto& p : L.j.value("pickups", nlohmann::json::array())) {
+        std::string name = p.value("item", "");
+        const ShopItem* item = nullptr;
+        if (lib)
+            for (const ShopItem& i : lib->items)
+                if (i.name == name) item = &i;
+        if (!item) {
+            eng::LogErrorF("{}: pickups: no item is named '{}'", kFile, name);
+            continue;
+        }
+        Item* pickup = BuildPickup(e, name + " pick-up", item, name == "Trinket");
+        eng::Vec2 at = AC::Vector(p, "position", {0, 0}, kFile);
+        pickup->object->SetPosition({at.x, at.y, 0});
+        pickup->Prepare();
+        pickup->object->SetActive(true);
+    }
+}
+
 void BuildPractice(eng::Engine& e) {
     nlohmann::json j;
     AC::ReadJson(kFile, j);
@@ -151,9 +179,12 @@ void BuildPractice(eng::Engine& e) {
     L.lift = AC::Number(contactTuning, "lift", L.lift, kFile);
     e.GetModule<eng::Physics2D>().SetGravity(AC::Vector(j, "gravity", {0, -9.81f}, kFile));
 
-    eng::Object* clock = e.CreateObject("Game Time");
-    clock->AddComponent<GameTime>();
-    if (!SoundHub::current) SoundHub::Create(e);
+    // The application hub brings the clock, the sound and the saved progress that pick-ups and
+    // the inventory go to. The practice ground is where a player asked to be: never the tutorial.
+    const bool toTutorial = GameSystem::sendNewPlayerToTutorial;
+    GameSystem::sendNewPlayerToTutorial = false;
+    BuildHub(e);
+    GameSystem::sendNewPlayerToTutorial = toTutorial;
 
     eng::Rgba background = eng::Rgba::black();
     eng::Rgba::FromHex(j.value("background", "#25203a").c_str(), background);
@@ -235,6 +266,7 @@ void BuildPractice(eng::Engine& e) {
     hub->archer = archer;
     hub->archerObject = archerObj;
     AC::BuildGuide(e);
+    BuildItems(e, L, *hub);
 }
 
 }  // namespace

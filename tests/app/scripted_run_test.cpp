@@ -169,3 +169,21 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(s.commands[9].frames, 90);
     EXPECT_EQ(s.commands[10].kind, K::UntilLanded);
 }
+
+TEST_F(ScriptedRun, FoundItemsAreAnnouncedCountedAndADyeUsedFromTheInventoryStaysOn) {
+    RunResult found = Lyren("--scene practice --script '" + Flow("items_and_dye.txt") + "'");
+    ASSERT_EQ(found.status, 0) << found.output;
+    ASSERT_TRUE(found.report.is_object()) << found.output;
+    EXPECT_EQ(found.report["inventory"]["Trinket"], 1);
+    EXPECT_EQ(found.report["inventory"]["Blue Dye"], 0) << "the dye was used";
+    EXPECT_EQ(found.report["cloakColour"], "blue");
+    for (const char* shot :
+         {"1-trinket.png", "2-dye-found.png", "3-inventory.png", "4-blue-cloak.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+
+    RunResult again = Lyren("--scene practice --script '" + Flow("cloak_kept.txt") + "'");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["cloakColour"], "blue");
+    EXPECT_EQ(again.report["inventory"]["Trinket"], 1);
+    EXPECT_GT(fs::file_size(dir / "5-after-restart.png"), 0u);
+}

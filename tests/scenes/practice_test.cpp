@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "archer/Archer.h"
 #include "archer/Contact.h"
@@ -21,9 +22,18 @@
 
 namespace {
 
+// The scene's hub saves as it goes: each test keeps its progress in a folder of its own, so tests
+// run side by side never read each other's half-written save.
+void OwnDataFolder() {
+    std::string dir = testing::TempDir() + "/practice-" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    eng::Paths::SetDataDirOverride(dir);
+}
+
 TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
     eng::SetLogEcho(false);
-    eng::Paths::SetDataDirOverride("/tmp");
+    OwnDataFolder();
     eng::Engine e;
     Lyren::Scenes::Setup(e);
     eng::LogCapture log;
@@ -58,7 +68,7 @@ TEST(PracticeScene, AFullPullUpAndRightBouncesOffTheWallOntoTheLeftLedge) {
 // The archer as the game builds her finds every sound she plays, each with its clip table entry.
 TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
     eng::SetLogEcho(false);
-    eng::Paths::SetDataDirOverride("/tmp");
+    OwnDataFolder();
     eng::Engine e;
     Lyren::Scenes::Setup(e);
     e.LoadSceneNow(Lyren::Scenes::kPractice);
@@ -79,7 +89,7 @@ TEST(PracticeScene, TheArchersSoundsAreAllThereAndInTheClipTable) {
 // point of the plan.
 TEST(PracticeScene, AtSixtyFramesASecondTheFlightIsDrawnMovingInEveryFrame) {
     eng::SetLogEcho(false);
-    eng::Paths::SetDataDirOverride("/tmp");
+    OwnDataFolder();
     for (int phase = 0; phase < 6; ++phase) {
         SCOPED_TRACE(phase);
         eng::Engine e;
