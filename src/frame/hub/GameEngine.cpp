@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
 #include "frame/GameTime.h"
+#include "frame/Pointer.h"
 #include "frame/hub/GameSystem.h"
 
 namespace Lyren {
@@ -61,13 +62,11 @@ eng::Rect2 GameEngine::camRect() {
 }
 
 float GameEngine::pointerScaleX() {
-    eng::Camera* c = camera();
-    return c && c->pixelWidth > 0 ? 180.f / float(c->pixelWidth) * 0.01f : 0.01f;
+    return PointerScaleX(camera());
 }
 
 float GameEngine::pointerScaleY() {
-    eng::Camera* c = camera();
-    return c && c->pixelHeight > 0 ? 320.f / float(c->pixelHeight) * 0.01f : 0.01f;
+    return PointerScaleY(camera());
 }
 
 void GameEngine::OnApplicationFocus(bool focused) {

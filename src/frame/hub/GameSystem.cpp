@@ -26,13 +26,11 @@ eng::Vec2 GameSystem::mouseWorldPos() {
 }
 
 float GameSystem::pointerScaleX() {
-    eng::Camera* c = eng::Camera::main();
-    return c && c->pixelWidth > 0 ? 180.f / float(c->pixelWidth) * 0.01f : 0.01f;
+    return PointerScaleX(eng::Camera::main());
 }
 
 float GameSystem::pointerScaleY() {
-    eng::Camera* c = eng::Camera::main();
-    return c && c->pixelHeight > 0 ? 320.f / float(c->pixelHeight) * 0.01f : 0.01f;
+    return PointerScaleY(eng::Camera::main());
 }
 
 bool GameSystem::isEditor() {

@@ -11,20 +11,9 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "frame/PictureSize.h"
+#include "frame/Pointer.h"
 
 namespace Lyren {
-
-namespace {
-
-// Picture pixels to world units across. The hub has the same conversion, but the strip sits
-// below the hub in the layers, so it works it out from the main camera itself.
-float PointerScaleX() {
-    eng::Camera* c = eng::Camera::main();
-    int width = c && c->pixelWidth > 0 ? c->pixelWidth : kPictureWidth;
-    return float(kPictureWidth) / float(width) / kPixelsPerUnit;
-}
-
-}  // namespace
 
 int Carousel::intIndex() const {
     return eng::RoundToInt(scrollIndex);
@@ -105,8 +94,8 @@ void Carousel::OnBeginDrag(const eng::PointerData& p) {
 }
 
 void Carousel::OnDrag(const eng::PointerData& p) {
-    float v =
-        positionAtDragStart + (p.position.x - startDragPos.x) * PointerScaleX() / frameInterval;
+    float v = positionAtDragStart +
+              (p.position.x - startDragPos.x) * PointerScaleX(eng::Camera::main()) / frameInterval;
     float last = 1 - float(itemObjects.size());
     float o = v > 0 ? v : (v < last ? v - last : 0.f);
     // Past an end the strip gives way less the further it is pulled, and never more than a
@@ -117,7 +106,7 @@ void Carousel::OnDrag(const eng::PointerData& p) {
 
 void Carousel::OnEndDrag(const eng::PointerData& p) {
     dragging = false;
-    float movement = p.delta.x * PointerScaleX();
+    float movement = p.delta.x * PointerScaleX(eng::Camera::main());
     float flick = movement > kFlickMovement ? 0.5f : (movement < -kFlickMovement ? -0.5f : 0.f);
     float target = float(eng::RoundToInt(dragVal + flick));
     target = std::min(std::max(target, 1 - float(itemObjects.size())), 0.f);
