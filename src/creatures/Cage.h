@@ -1,23 +1,25 @@
-// The cage that holds a screen's creature, hanging from the top of the screen on a chain.
-// Stand-in until cages are built: it keeps the chain's length.
+// The cage that holds a screen's creature, hanging from the top of the screen on its chain. Its
+// back is the object's own picture; the front bars are drawn in front of the creature.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "world/records/Block.h"
-#include "world/records/Screen.h"
+
+namespace eng {
+class SpriteRenderer;
+}  // namespace eng
 
 namespace Lyren {
 
 class Cage : public eng::Component {
   public:
-    float chainLength = 0;
+    eng::SpriteRenderer* chain = nullptr;  // drawn tiled: its height is the chain shown
+    eng::SpriteRenderer* fgRenderer = nullptr;
 
-    // `posInScreen`: the cage's place within its screen; the chain reaches the interior's top.
-    void SetupScreen(eng::Vec2 posInScreen) {
-        chainLength = float(Screen::h) * Block::size - posInScreen.y;
-        if (chainLength < 0) chainLength = 0;
-    }
+    // `localPos`: the cage's place relative to its screen's origin, in world units. The chain
+    // then reaches from the cage to the screen's top edge.
+    void SetupScreen(eng::Vec2 localPos);
+    float chainLength() const;
 };
 
 }  // namespace Lyren

@@ -9,6 +9,7 @@
 #include "creatures/Eagle.h"
 #include "creatures/Item.h"
 #include "creatures/Merchant.h"
+#include "engine/Camera.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -18,6 +19,7 @@
 #include "frame/hub/GameSystem.h"
 #include "items/records/ShopItem.h"
 #include "scenes/Content.h"
+#include "scenes/CreatureContent.h"
 #include "scenes/Pickups.h"
 #include "world/ScreenScroller.h"
 #include "world/records/Block.h"
@@ -99,9 +101,9 @@ const CharacterLooks& GetCharacterLooks() {
 
 void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
                      const CharacterLooks& looks) {
-    hub.stag = Character<Creature>(e, looks, "Creature");
+    hub.stag = Scenes::BuildCreature(e, hub.cam ? hub.cam->object : nullptr);
     hub.stagObject = hub.stag->object;
-    hub.cage = Character<Cage>(e, looks, "Cage");
+    hub.cage = Scenes::BuildCage(e);
     hub.cageObject = hub.cage->object;
     hub.eagle = Character<Eagle>(e, looks, "Eagle");
     hub.merchant = Character<Merchant>(e, looks, "Merchant");

@@ -13,6 +13,7 @@
 #include "creatures/Item.h"
 #include "creatures/Merchant.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameEngine.h"
 #include "world/ScreenScroller.h"
 #include "world/writer_scene.h"
@@ -36,6 +37,7 @@ struct CharacterScene : WriterScene {
         world.id = "characters";
         hub = e.CreateObject("GameEngine")->AddComponent<GameEngine>();
         cage = Off<Cage>("Cage");
+        cage->chain = cage->object->AddComponent<eng::SpriteRenderer>();
         eagle = Off<Eagle>("Eagle");
         stag = Off<Creature>("Creature");
         merchant = Off<Merchant>("Merchant");
@@ -79,7 +81,7 @@ TEST(CharacterPlacement, ASavedCreaturesScreenShowsOnlyItsEmptyCage) {
     EXPECT_FALSE(s.eagle->object->activeSelf());
     EXPECT_FALSE(s.stag->object->activeSelf());
     ExpectAt(s.cage->object, s.writer->S2W({2, 1}) + s.writer->cageOffset, "cage");
-    EXPECT_NEAR(s.cage->chainLength, 18 * 0.16f - (0.16f + 0.4f), 1e-4f);
+    EXPECT_NEAR(s.cage->chainLength(), 18 * 0.16f - (0.16f + 0.4f), 1e-4f);
 }
 
 TEST(CharacterPlacement, TheLastRecordOfTheScreenDecidesWhereEachCharacterEnds) {

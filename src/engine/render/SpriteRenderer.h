@@ -1,6 +1,6 @@
 // Draws one sprite at its object: position, any rotation (nearest-neighbour) and scale, where a
 // negative scale or a flip mirrors about the pivot. The colour tints and fades it; a palette
-// material recolours it.
+// material recolours it. Drawn tiled, it repeats the sprite over a given size (a chain, a rope).
 #pragma once
 
 #include "engine/Math.h"
@@ -19,6 +19,11 @@ class SpriteRenderer : public Drawable {
     Rgba color = Rgba::white();
     bool flipX = false, flipY = false;
     MaterialPtr material;
+    // Tiled: the sprite repeats to fill `size` (world units), placed about the object the way
+    // the sprite's pivot places one picture; the last row and column are cut to fit.
+    enum class DrawMode { Simple, Tiled };
+    DrawMode drawMode = DrawMode::Simple;
+    Vec2 size;
 
     // World-space box around what is drawn (empty at the object's position without a sprite).
     Rect2 bounds() const;

@@ -53,6 +53,7 @@ void GameSystem::Awake() {
 
     Load();
     saveData.UpdateDeerToCreatures();
+    saveData.ReportOddCreatureRecords();
     ReportUnknownItems();
     Save();
 

@@ -20,6 +20,10 @@ std::string RandomCreatureGUID(const DataLibrary* library) {
 
 void SaveData::PlaceCreatures(WorldSaveData& data, const DataLibrary* library) const {
     const int n = int(world.screens.size());
+    if (!world.creaturePlaces.empty()) {
+        PlaceCreaturesAsMarked(data, library);
+        return;
+    }
     const int count = int(deerFrequency * float(n)) + 1;
     data.deer.assign(count, DeerSaveData{});
 
@@ -75,6 +79,31 @@ void SaveData::PlaceCreatures(WorldSaveData& data, const DataLibrary* library) c
         eng::LogWarningF("No creature kinds to give the creatures of world '{}'", world.name);
 }
 
+// The maker's marks, in order, and the record beyond the top that every world has.
+void SaveData::PlaceCreaturesAsMarked(WorldSaveData& data, const DataLibrary* library) const {
+    const int n = int(world.screens.size());
+    data.deer.clear();
+    for (const World::CreaturePlace& place : world.creaturePlaces) {
+        if (place.screen < 0 || place.screen >= n) {
+            eng::LogWarningF("World '{}' marks a creature on screen {}, which it doesn't have",
+                             world.name, place.screen);
+            continue;
+        }
+        DeerSaveData& d = data.deer.emplace_back();
+        d.screen = place.screen;
+        d.position = place.pos;
+        d.hue = eng::Random::value();
+        d.creatureGUID = RandomCreatureGUID(library);
+    }
+    DeerSaveData& last = data.deer.emplace_back();
+    last.screen = n;
+    last.position = {-1, -1};
+    last.hue = eng::Random::value();
+    last.creatureGUID = RandomCreatureGUID(library);
+    if (!library || library->creatures.empty())
+        eng::LogWarningF("No creature kinds to give the creatures of world '{}'", world.name);
+}
+
 void SaveData::UpdateDeerToCreatures(const DataLibrary* library) {
     bool missing = false;
     for (auto& [id, data] : allWorldData)
@@ -85,6 +114,31 @@ void SaveData::UpdateDeerToCreatures(const DataLibrary* library) {
             }
     if (missing)
         eng::LogWarning("Saved creatures without a kind remain: the library has no creature kinds");
+}
+
+void SaveData::ReportOddCreatureRecords(const DataLibrary* library) const {
+    for (const auto& [id, data] : allWorldData) {
+        // Only the current world's screens are in the save; for the others the screen count is
+        // unknown and only the place within a screen can be checked.
+        const bool current = id == world.id;
+        const int n = int(world.screens.size());
+        for (size_t i = 0; i < data.deer.size(); ++i) {
+            const DeerSaveData& d = data.deer[i];
+            if (library && !d.creatureGUID.empty() && !library->GetCreatureByGUID(d.creatureGUID))
+                eng::LogWarningF(
+                    "Saved creature {} of world {} is of an unknown kind '{}'; kept as it is", i,
+                    id, d.creatureGUID);
+            const bool beyondTop = d.position == eng::Vec2i{-1, -1};
+            const bool inScreen = d.position.x >= 0 && d.position.x < Screen::w &&
+                                  d.position.y >= 0 && d.position.y < Screen::h;
+            const bool badScreen = current && (d.screen < 0 || d.screen > n);
+            if (badScreen || (!beyondTop && !inScreen) || (current && beyondTop && d.screen < n))
+                eng::LogWarningF(
+                    "Saved creature {} of world {} stands at ({}, {}) of screen {}, outside the "
+                    "screen; kept as it is",
+                    i, id, d.position.x, d.position.y, d.screen);
+        }
+    }
 }
 
 }  // namespace Lyren

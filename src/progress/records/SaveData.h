@@ -68,9 +68,13 @@ struct SaveData {
     }
     // Gives a kind to every creature record saved without one.
     void UpdateDeerToCreatures(const DataLibrary* library = HubLibrary());
+    // Logs each saved creature record that names a kind the library doesn't have, or a place
+    // outside its screen. The records are kept as they are (a later version may know the kind).
+    void ReportOddCreatureRecords(const DataLibrary* library = HubLibrary()) const;
 
   private:
     void PlaceCreatures(WorldSaveData& data, const DataLibrary* library) const;
+    void PlaceCreaturesAsMarked(WorldSaveData& data, const DataLibrary* library) const;
 };
 
 }  // namespace Lyren

@@ -106,6 +106,23 @@ std::optional<ScriptableCreature> ReadCreature(const Reader& r, const std::strin
         eng::LogErrorF("Asset {} needs a guid", entry);
         return std::nullopt;
     }
+    // Pictures that can't be read leave the kind without them; it is still placed and saved.
+    auto frames = [&](const char* field) -> const std::vector<eng::SpritePtr>* {
+        std::string picture = Text(*j, field);
+        if (picture.empty()) return nullptr;
+        const Vanta::Sheet* sheet = Vanta::Sheets::Get("../" + picture);
+        if (sheet && !sheet->spriteList.empty()) return &sheet->spriteList;
+        eng::LogErrorF("Asset {}: its picture {} can't be read", entry, picture);
+        return nullptr;
+    };
+    if (auto* idle = frames("sprite")) {
+        c.idle = *idle;
+        c.sprite = idle->front();
+    }
+    if (auto* leap = frames("leap")) {
+        c.jumpSprite = leap->front();
+        c.fallSprite = leap->back();
+    }
     return c;
 }
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/render/Sprite.h"
 
 namespace Lyren {
 
@@ -10,6 +13,12 @@ struct ScriptableCreature {
     std::string name;
     std::string creatureName;
     std::string guid;
+    // Its picture in the cage, in notifications and in menus: the first frame of `idle`.
+    eng::SpritePtr sprite;
+    // While it waits in the cage, looping; and while it rises and falls after its leap. Any of
+    // them may be missing: the creature then keeps the scene's own pictures.
+    std::vector<eng::SpritePtr> idle;
+    eng::SpritePtr jumpSprite, fallSprite;
 };
 
 }  // namespace Lyren

@@ -22,6 +22,15 @@ class World {
     // Altitude of the bottom screen, for the parallax background.
     int startingAltitude = 0;
 
+    // Where the world's maker put its caged creatures (a world file's 'c' marks), bottom screen
+    // first. None lets them be placed at random when the world is first started. Not stored in
+    // saves: by then the saved creature records say where they are.
+    struct CreaturePlace {
+        int screen = 0;
+        eng::Vec2i pos;
+    };
+    std::vector<CreaturePlace> creaturePlaces;
+
     // Not stored as members of their own: which of the texts above a save file held as null
     // rather than as text, as another writer of the format leaves a text it never set. Such a
     // text is saved as null again for as long as it stays empty.

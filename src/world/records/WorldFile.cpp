@@ -1,5 +1,6 @@
 #include "world/records/WorldFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <sstream>
@@ -114,9 +115,15 @@ class Parser {
                 return false;
             }
             for (int x = 0; x < Screen::w; ++x) {
+                if (l[x] == WorldFile::kCreatureMark) {
+                    // A creature waits in this empty block.
+                    world.creaturePlaces.push_back({number, {x, row}});
+                    screen.GetBlock({x, row})->kind = Block::Kind::empty;
+                    continue;
+                }
                 auto kind = WorldFile::KindFromChar(l[x]);
                 if (!kind) {
-                    Fail(fmt::format("'{}' in column {} is not a block (. # w s)", l[x], x + 1));
+                    Fail(fmt::format("'{}' in column {} is not a block (. # w s c)", l[x], x + 1));
                     return false;
                 }
                 screen.GetBlock({x, row})->kind = *kind;
@@ -191,7 +198,11 @@ std::string WorldFile::Format(const ScriptableWorld& asset) {
         for (int y = s.height - 1; y >= 0; --y) {
             for (int x = 0; x < s.width; ++x) {
                 const Block* b = s.GetBlock({x, y});
-                out << BlockChar(b ? b->kind : Block::empty);
+                const bool creature = std::any_of(
+                    w.creaturePlaces.begin(), w.creaturePlaces.end(), [&](const auto& c) {
+                        return c.screen == int(i) && c.pos == eng::Vec2i{x, y};
+                    });
+                out << (creature ? kCreatureMark : BlockChar(b ? b->kind : Block::empty));
             }
             out << "\n";
         }

@@ -9,7 +9,10 @@
 //
 //   screen 0                      (screens from the bottom of the tower up, numbered in order)
 //   ..........                    (18 rows of 10 blocks, top row first:
-//   ...                            . air, # ground, w window, s climbing marker)
+//   ...                            . air, # ground, w window, s climbing marker,
+//                                  c air where a caged creature waits)
+//
+// A world with no c marks gets its creatures placed at random when it is first started.
 //
 // A malformed file is reported with its name and line and gives no world.
 #pragma once
@@ -31,6 +34,8 @@ class WorldFile {
     static std::string Format(const ScriptableWorld& asset);
 
     static char BlockChar(Block::Kind kind);
+    // An empty block where a creature waits in its cage.
+    static constexpr char kCreatureMark = 'c';
     static std::optional<Block::Kind> KindFromChar(char c);
 };
 
