@@ -18,8 +18,10 @@
 #include "frame/Display.h"
 #include "frame/hub/GameSystem.h"
 #include "platform/SdlPlatform.h"
+#include "scenes/GameScene.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
+#include "world/records/WorldFile.h"
 
 namespace Lyren {
 namespace {
@@ -159,6 +161,18 @@ int RunApp(const Options& o) {
             return 2;
         }
         // Asked for by name: that scene opens even on a first start.
+        GameSystem::sendNewPlayerToTutorial = false;
+    }
+
+    if (!o.world.empty()) {
+        auto world = WorldFile::Load(o.world, o.world);
+        if (!world) {
+            std::fprintf(stderr, "lyren: the world file %s can't be played (see the log)\n",
+                         o.world.c_str());
+            return 2;
+        }
+        PlayWorldNext(std::move(*world));
+        if (o.scene.empty()) first = Scenes::kGame;
         GameSystem::sendNewPlayerToTutorial = false;
     }
 

@@ -16,6 +16,8 @@ const char* UsageText() {
         "  --scene NAME           start in a scene (" +
         Scenes::CommandLineNames() +
         ")\n"
+        "  --world FILE           play the world file FILE (the plain-text world format) from its\n"
+        "                         bottom; its saved results and rescued creatures are kept\n"
         "  --data-dir DIR         keep saves and settings in DIR (also LYREN_DATA_DIR)\n"
         "  --assets DIR           read content from DIR (also LYREN_ASSETS)\n"
         "  --window WxH           window size in pixels (default 540x960)\n"
@@ -95,6 +97,8 @@ Options ParseOptions(int argc, char** argv) {
             if (const char* v = value(i, a)) o.report = v;
         } else if (a == "--scene") {
             if (const char* v = value(i, a)) o.scene = v;
+        } else if (a == "--world") {
+            if (const char* v = value(i, a)) o.world = v;
         } else if (a == "--data-dir") {
             if (const char* v = value(i, a)) o.dataDir = v;
         } else if (a == "--assets") {

@@ -10,7 +10,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     int frames = 60;
-    std::string screenshot, wav, scene, dataDir, assetsDir, script, report;
+    std::string screenshot, wav, scene, dataDir, assetsDir, script, report, world;
     int windowW = 540, windowH = 960;
     bool fullscreen = false;
     bool audio = true;

@@ -1,8 +1,9 @@
 #include "creatures/Creature.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -146,8 +147,8 @@ void Creature::OnTriggerEnter(eng::Collider* other) {
 }
 
 eng::SpritePtr Creature::IdleFrame() const {
-    if (!creature || creature->idle.empty()) return creature && creature->sprite ? creature->sprite
-                                                                                 : idleSprite;
+    if (!creature || creature->idle.empty())
+        return creature && creature->sprite ? creature->sprite : idleSprite;
     // The waiting pictures follow the unscaled clock, so they breathe while a menu is open.
     const size_t n = creature->idle.size();
     const float t = engine().time.unscaledTime * std::max(idleFrameRate, 0.f);
@@ -161,8 +162,8 @@ void Creature::Update() {
     }
     if (renderer && body && body->bodyType() == eng::RigidbodyType2D::Dynamic) {
         const bool rising = body->velocity().y > 0;
-        eng::SpritePtr own = creature ? (rising ? creature->jumpSprite : creature->fallSprite)
-                                      : nullptr;
+        eng::SpritePtr own =
+            creature ? (rising ? creature->jumpSprite : creature->fallSprite) : nullptr;
         renderer->sprite = own ? own : (rising ? jumpSprite : fallSprite);
     } else if (renderer && !jumped) {
         if (eng::SpritePtr idle = IdleFrame()) renderer->sprite = idle;

@@ -35,6 +35,19 @@ constexpr int kWriters = 5;
 constexpr float kCaptureZ = -5;
 }  // namespace
 
+bool StartWorld(const ScriptableWorld& asset) {
+    GameSystem* sys = GameSystem::system;
+    if (!sys || !asset.world) return false;
+    World w = *asset.world;
+    w.id = asset.GUID;
+    w.startingAltitude = asset.startingAltitude;
+    eng::LogInfoF("Starting the world '{}'", w.name);
+    sys->saveData.StartNewWorld(w, sys->library);
+    GameSystem::currentWorld = &sys->saveData.world;
+    GameSystem::Save();
+    return true;
+}
+
 bool StartFirstBuiltInWorld() {
     GameSystem* sys = GameSystem::system;
     if (!sys) return false;
@@ -43,21 +56,30 @@ bool StartFirstBuiltInWorld() {
         eng::LogError("Game: the library lists no built-in world to start");
         return false;
     }
-    const ScriptableWorld& asset = lib->worlds.front();
-    World w = *asset.world;
-    w.id = asset.GUID;
-    w.startingAltitude = asset.startingAltitude;
-    eng::LogInfoF("Starting the built-in world '{}'", w.name);
-    sys->saveData.StartNewWorld(w, lib);
-    GameSystem::currentWorld = &sys->saveData.world;
-    GameSystem::Save();
-    return true;
+    return StartWorld(lib->worlds.front());
+}
+
+namespace {
+// A world file named on the command line, started by the first game scene.
+std::optional<ScriptableWorld>& WorldToPlay() {
+    static std::optional<ScriptableWorld> w;
+    return w;
+}
+}  // namespace
+
+void PlayWorldNext(ScriptableWorld asset) {
+    WorldToPlay() = std::move(asset);
 }
 
 void EnsureStartedWorld() {
     GameSystem* sys = GameSystem::system;
     if (!sys) return;
     SaveData& s = sys->saveData;
+    if (WorldToPlay()) {
+        StartWorld(*WorldToPlay());
+        WorldToPlay().reset();
+        return;
+    }
     if (!GameSystem::currentWorld) GameSystem::currentWorld = &s.world;
     const bool started =
         !s.world.id.empty() && s.allWorldData.count(s.world.id) > 0 && !s.world.screens.empty();

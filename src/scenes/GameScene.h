@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "world/records/ScriptableWorld.h"
 
 namespace Lyren {
 
@@ -24,5 +25,10 @@ GameSceneParts BuildGameScene(eng::Engine& e);
 void EnsureStartedWorld();
 // Starts the first built-in world afresh and saves; false (logged) when the library has none.
 bool StartFirstBuiltInWorld();
+// Starts `asset` afresh (its saved results and creatures kept) and saves.
+bool StartWorld(const ScriptableWorld& asset);
+// The next game scene starts `asset` instead of continuing (a world file opened from the
+// command line).
+void PlayWorldNext(ScriptableWorld asset);
 
 }  // namespace Lyren

@@ -1,13 +1,16 @@
 // The program itself, run headless under scripts: whole flows from a fresh data folder, and what
 // a script that can't run says and returns.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "app/Script.h"
 #include "world/records/DataLibrary.h"
@@ -186,4 +189,57 @@ TEST_F(ScriptedRun, FoundItemsAreAnnouncedCountedAndADyeUsedFromTheInventoryStay
     EXPECT_EQ(again.report["cloakColour"], "blue");
     EXPECT_EQ(again.report["inventory"]["Trinket"], 1);
     EXPECT_GT(fs::file_size(dir / "5-after-restart.png"), 0u);
+}
+
+TEST_F(ScriptedRun, ARescueIsAnnouncedAndStaysSavedWhenTheGameIsKilledRightAfter) {
+    const std::string world = "--world '" + Flow("rescue.world") + "'";
+    RunResult rescue = Lyren(world + " --script '" + Flow("rescue.txt") + "'");
+    ASSERT_EQ(rescue.status, 0) << rescue.output;
+    const std::string id = "7c1f6f0e-2d7b-4f43-9a55-0b3f6c2e9a17";
+    EXPECT_EQ(rescue.report["creaturesSaved"][id], 1) << rescue.output;
+    EXPECT_EQ(rescue.report["archer"]["inFlight"], false);
+    EXPECT_NE(rescue.output.find("Analytics Creature Saved"), std::string::npos);
+    for (const char* shot : {"1-caged.png", "2-struck.png", "3-rescued.png", "4-landed.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+
+    // Again from nothing, killed the moment the rescue is announced, long before the run ends.
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    const std::string script =
+        Script("killed.txt", "wait 60\ndrag 90 160 90 240 20\nwait 100000\n");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        const std::string worldFile = Flow("rescue.world");
+        execl(LYREN_BINARY, LYREN_BINARY, "--headless", "--data-dir", "data", "--world",
+              worldFile.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string said;
+    char buf[4096];
+    bool announced = false;
+    while (!announced) {
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        said.append(buf, size_t(n));
+        announced = said.find("Analytics Creature Saved") != std::string::npos;
+    }
+    kill(pid, SIGKILL);
+    close(out[0]);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    ASSERT_TRUE(announced) << said;
+    ASSERT_TRUE(WIFSIGNALED(raw)) << "killed, not finished";
+
+    RunResult after = Lyren("--scene game --frames 2");
+    ASSERT_EQ(after.status, 0) << after.output;
+    EXPECT_EQ(after.report["creaturesSaved"][id], 1) << after.output;
+    EXPECT_EQ(after.report["world"]["id"], id);
 }

@@ -88,6 +88,23 @@ TEST_F(SaveDataTest, CreaturesAreSpreadOverTheUpperScreensWithOneBeyondTheTop) {
     EXPECT_EQ(kinds.size(), 2u);
 }
 
+TEST_F(SaveDataTest, AWorldsMarkedCreaturesAreTheRecordsInOrderWithOneBeyondTheTop) {
+    World w = WorldOf(3);
+    w.creaturePlaces = {{0, {1, 4}}, {2, {5, 5}}, {7, {1, 1}}};
+    eng::LogCapture log;
+    save.StartNewWorld(w, &lib);
+    const auto& deer = save.allWorldData.at("world-1").deer;
+    ASSERT_EQ(deer.size(), 3u) << "the mark on a screen the world lacks is left out";
+    EXPECT_TRUE(log.Contains("screen 7"));
+    EXPECT_EQ(deer[0].screen, 0) << "a marked creature may wait on any screen";
+    EXPECT_EQ(deer[0].position, Vec2i(1, 4));
+    EXPECT_EQ(deer[1].screen, 2);
+    EXPECT_EQ(deer[1].position, Vec2i(5, 5));
+    EXPECT_EQ(deer[2].screen, 3);
+    EXPECT_EQ(deer[2].position, Vec2i(-1, -1));
+    for (const DeerSaveData& d : deer) EXPECT_NE(lib.GetCreatureByGUID(d.creatureGUID), nullptr);
+}
+
 TEST_F(SaveDataTest, TheArcherStartsOnTheLowestPlaceOfTheBottomRow) {
     save.StartNewWorld(WorldOf(3), &lib);
     EXPECT_EQ(save.screenIndex, 0);

@@ -105,3 +105,18 @@ TEST(WorldFile, CarriageReturnsAndCommentsAreAllowed) {
     EXPECT_EQ(asset->world->screens[0].GetBlock({0, 17})->kind, Block::filled);
     EXPECT_EQ(asset->world->screens[0].GetBlock({0, 0})->kind, Block::empty);
 }
+
+TEST(WorldFile, CreatureMarksAreEmptyBlocksWhereCreaturesWaitAndAreWrittenBack) {
+    std::string rows = Rows(11) + "...c......\n" + Rows(6);
+    auto asset = WorldFile::Parse(Header() + "screen 0\n" + Rows(18) + "screen 1\n" + rows, "c");
+    ASSERT_TRUE(asset);
+    const World& w = *asset->world;
+    ASSERT_EQ(w.creaturePlaces.size(), 1u);
+    EXPECT_EQ(w.creaturePlaces[0].screen, 1);
+    EXPECT_EQ(w.creaturePlaces[0].pos, (eng::Vec2i{3, 6}));
+    EXPECT_EQ(w.screens[1].GetBlock({3, 6})->kind, Block::empty);
+    auto again = WorldFile::Parse(WorldFile::Format(*asset), "again");
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->world->creaturePlaces.size(), 1u);
+    EXPECT_EQ(again->world->creaturePlaces[0].pos, (eng::Vec2i{3, 6}));
+}
