@@ -176,14 +176,21 @@ void Creature::Update() {
     // rescue's notification) holds the game still again once it is over.
     GameTime::SetEffector(this, v);
     slowing_ = true;
-    // A slowed game steps its physics in smaller steps, so motion stays smooth.
-    engine().time.fixedDeltaTime = std::max(v, 0.01f) * GameTime::initialFixedDelta;
     if (shade) {
         eng::Rgba c = shade->color;
         c.a = std::clamp(1.2f - v, 0.f, 1.f);
         shade->color = c;
     }
     if (!bulletTime.animating) EndBulletTime();
+}
+
+// A slowed game steps its physics in smaller steps, so motion stays smooth. The steps follow the
+// speed the game runs at once every update has had its say: an eagle struck meanwhile may slow
+// it further.
+void Creature::LateUpdate() {
+    if (slowing_)
+        engine().time.fixedDeltaTime =
+            std::max(GameTime::timeScale(), 0.01f) * GameTime::initialFixedDelta;
 }
 
 void Creature::EndBulletTime() {

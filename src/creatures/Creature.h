@@ -66,6 +66,7 @@ class Creature : public eng::Component {
 
     void Awake() override { Reset(); }
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnTriggerEnter(eng::Collider* other) override;
 

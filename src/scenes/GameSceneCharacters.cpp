@@ -6,7 +6,7 @@
 #include "creatures/Cage.h"
 #include "creatures/CharacterPlacement.h"
 #include "creatures/Creature.h"
-#include "creatures/Eagle.h"
+#include "creatures/EagleContent.h"
 #include "creatures/Item.h"
 #include "creatures/Merchant.h"
 #include "engine/Camera.h"
@@ -105,7 +105,9 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
     hub.stagObject = hub.stag->object;
     hub.cage = Scenes::BuildCage(e);
     hub.cageObject = hub.cage->object;
-    hub.eagle = Character<Eagle>(e, looks, "Eagle");
+    eng::Object* eagle = e.CreateObject("Eagle");
+    eagle->SetActive(false);
+    hub.eagle = EagleContent::Configure(*eagle);
     hub.merchant = Character<Merchant>(e, looks, "Merchant");
     hub.merchant->wantsToAppear = looks.merchantAppears;
     const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;

@@ -110,10 +110,10 @@ TEST(CharacterPlacement, AnEagleBeingHitStaysWhereItIsWhileTheCreatureMovesOn) {
     s.Records() = {{3, {4, 1}, false, false, 0, ""}};
     s.eagle->object->SetActive(true);
     s.eagle->object->SetPosition({5, 5, 0});
-    s.eagle->hit = true;
+    s.eagle->current = Eagle::EagleState::fly;
     s.placement->SpawnCreature(s.writer->CharacterPlaces());
     ExpectAt(s.eagle->object, {5, 5, 0}, "eagle");
-    EXPECT_EQ(s.eagle->resets, 0);
+    EXPECT_EQ(s.eagle->current, Eagle::EagleState::fly) << "not reset";
     ExpectAt(s.stag->object, s.writer->S2W({4, 1}) + s.writer->creatureOffset, "creature");
 }
 

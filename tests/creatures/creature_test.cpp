@@ -1,9 +1,10 @@
 // The creature on its own: its pictures in the cage and in the leap, the slow motion of a rescue,
 // the tint of a hue, the cage's chain, and the row of creatures shown in menus.
+#include "creatures/Creature.h"
+
 #include <gtest/gtest.h>
 
 #include "creatures/Cage.h"
-#include "creatures/Creature.h"
 #include "creatures/MenuDeer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -124,9 +125,9 @@ TEST(CreatureHue, HuesGoRoundTheColourWheelAtSixtyFivePercentSaturation) {
     struct Case {
         float h;
         eng::Rgba want;
-    } cases[] = {{0, {1, 0.35f, 0.35f, 1}},        {1.f / 3, {0.35f, 1, 0.35f, 1}},
-                 {2.f / 3, {0.35f, 0.35f, 1, 1}},  {0.5f, {0.35f, 1, 1, 1}},
-                 {1, {1, 0.35f, 0.35f, 1}},        {1.f / 12, {1, 0.675f, 0.35f, 1}}};
+    } cases[] = {{0, {1, 0.35f, 0.35f, 1}},       {1.f / 3, {0.35f, 1, 0.35f, 1}},
+                 {2.f / 3, {0.35f, 0.35f, 1, 1}}, {0.5f, {0.35f, 1, 1, 1}},
+                 {1, {1, 0.35f, 0.35f, 1}},       {1.f / 12, {1, 0.675f, 0.35f, 1}}};
     for (const Case& k : cases) {
         eng::Rgba got = CreatureHueColour(k.h);
         EXPECT_NEAR(got.r, k.want.r, 1e-4f) << k.h;
