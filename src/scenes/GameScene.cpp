@@ -21,6 +21,7 @@
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
+#include "sheets/AnimationEffectPool.h"
 #include "tweens/GlobalAnimator.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
@@ -115,6 +116,8 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     hub->input = area->AddComponent<InputCapture>();
 
     e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
+    // Puffs of dust and feathers that the sheets' effect boxes call for.
+    e.CreateObject("Animation Effects")->AddComponent<Vanta::AnimationEffectPool>();
 
     eng::Object* windObj = e.CreateObject("Wind");
     windObj->SetActive(false);
