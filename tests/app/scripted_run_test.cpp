@@ -199,7 +199,7 @@ TEST_F(ScriptedRun, ARescueIsAnnouncedAndStaysSavedWhenTheGameIsKilledRightAfter
     EXPECT_EQ(rescue.report["creaturesSaved"][id], 1) << rescue.output;
     EXPECT_EQ(rescue.report["archer"]["inFlight"], false);
     EXPECT_NE(rescue.output.find("Analytics Creature Saved"), std::string::npos);
-    for (const char* shot : {"1-caged.png", "2-struck.png", "3-rescued.png", "4-landed.png"})
+    for (const char* shot : {"1-caged.png", "2-rescued.png", "3-struck.png", "4-landed.png"})
         EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
 
     // Again from nothing, killed the moment the rescue is announced, long before the run ends.
