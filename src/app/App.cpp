@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/render/Renderer.h"
@@ -152,6 +153,9 @@ int RunApp(const Options& o) {
     }
     if (!o.dataDir.empty()) eng::Paths::SetDataDirOverride(o.dataDir);
     if (!o.assetsDir.empty()) eng::Paths::SetAssetsDirOverride(o.assetsDir);
+    if (o.adsFailLoad) eng::Settings::SetIntForRun("adsFailLoad", 1);
+    if (o.adsFailShow) eng::Settings::SetIntForRun("adsFailShow", 1);
+    if (o.adsLoadDelayMs >= 0) eng::Settings::SetIntForRun("adsLoadDelayMs", o.adsLoadDelayMs);
 
     std::string first = Scenes::kTitle;
     if (!o.scene.empty()) {

@@ -29,6 +29,11 @@ const char* UsageText() {
         "  --wav FILE             with --headless: write the sound mix as a WAV file\n"
         "  --script FILE          with --headless: play the commands of FILE instead of --frames\n"
         "  --report FILE          with --headless: write where the run ended as JSON to FILE\n"
+        "  --ads-fail-load        every advertisement fails to load (this run)\n"
+        "  --ads-fail-show        every advertisement fails to show (this run)\n"
+        "  --ads-load-delay SECONDS\n"
+        "                         advertisements take SECONDS of real time to load (0: the next\n"
+        "                         frame; this run)\n"
         "\n"
         "Script commands, one a line (# starts a comment; points are picture pixels of the\n"
         "180 x 320 picture, x from the left, y from the top; time passes 1/60 s a frame):\n"
@@ -67,7 +72,20 @@ Options ParseOptions(int argc, char** argv) {
             o.fullscreen = true;
         else if (a == "--no-audio")
             o.audio = false;
-        else if (a == "--frames") {
+        else if (a == "--ads-fail-load")
+            o.adsFailLoad = true;
+        else if (a == "--ads-fail-show")
+            o.adsFailShow = true;
+        else if (a == "--ads-load-delay") {
+            if (const char* v = value(i, a)) {
+                char* end = nullptr;
+                double s = std::strtod(v, &end);
+                if (!end || end == v || *end || !(s >= 0) || s > 3600)
+                    o.error = "--ads-load-delay needs a number of seconds from 0 to 3600";
+                else
+                    o.adsLoadDelayMs = int(s * 1000 + 0.5);
+            }
+        } else if (a == "--frames") {
             if (const char* v = value(i, a)) {
                 char* end = nullptr;
                 long n = std::strtol(v, &end, 10);

@@ -14,7 +14,10 @@ struct Options {
     int windowW = 540, windowH = 960;
     bool fullscreen = false;
     bool audio = true;
-    std::string error;  // set when the command line can't be understood
+    // The local advertising service's switches, for this run only (see engine/Advertising.h).
+    bool adsFailLoad = false, adsFailShow = false;
+    int adsLoadDelayMs = -1;  // unset: the setting, or the card file's default
+    std::string error;        // set when the command line can't be understood
 };
 
 Options ParseOptions(int argc, char** argv);

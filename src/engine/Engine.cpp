@@ -139,6 +139,7 @@ void Engine::Frame(float dt) {
     PhysicsSteps();
     BlendStepPoses();
     DispatchPointer();
+    for (EngineModule* m : ModuleRange(moduleOrder_)) m->FrameUpdate(dt);
 
     RunStarts();
     size_t n = registry_.size();

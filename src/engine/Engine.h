@@ -30,6 +30,9 @@ class EngineModule {
     virtual ~EngineModule() = default;
     virtual int Order() const { return 0; }
     virtual void Step(float dt) {}  // after per-step callbacks: simulate + contacts
+    // Once a frame, after the pointer events and before the components' Update; `realDt` is the
+    // frame's unscaled duration, so this goes on while time stands still.
+    virtual void FrameUpdate(float realDt) {}
     virtual bool PointerDown(const PointerData&) { return false; }  // interface: true = taken
     virtual void PointerDrag(const PointerData&) {}
     virtual void PointerUp(const PointerData&) {}

@@ -6,12 +6,25 @@ namespace eng {
 
 std::optional<Key> KeyFromName(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
-        {"escape", Key::Escape}, {"left", Key::Left},   {"right", Key::Right},
-        {"up", Key::Up},         {"down", Key::Down},   {"return", Key::Return},
-        {"enter", Key::Return},  {"l", Key::L},         {"c", Key::C},
-        {"i", Key::I},           {"=", Key::Equals},    {"equals", Key::Equals},
-        {"f11", Key::F11},       {"space", Key::Space}, {"backspace", Key::Backspace},
-        {"ac back", Key::Escape}};
+        {"escape", Key::Escape},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"up", Key::Up},
+        {"down", Key::Down},
+        {"return", Key::Return},
+        {"enter", Key::Return},
+        {"l", Key::L},
+        {"c", Key::C},
+        {"i", Key::I},
+        {"=", Key::Equals},
+        {"equals", Key::Equals},
+        {"f9", Key::F9},
+        {"f10", Key::F10},
+        {"f11", Key::F11},
+        {"space", Key::Space},
+        {"backspace", Key::Backspace},
+        {"ac back", Key::Escape},
+    };
     std::string lower;
     for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
     for (auto& [n, k] : names)

@@ -22,6 +22,8 @@ enum class Key {
     C,
     I,
     Equals,
+    F9,
+    F10,
     F11,
     Space,
     Backspace,
@@ -47,9 +49,15 @@ class Input {
     bool pointerWentDown() const { return wentDown_; }
     bool pointerWentUp() const { return wentUp_; }
     Vec2 pointerDelta() const { return pointer_ - lastPointer_; }
-    bool GetKey(Key k) const { return keysHeld_.count(k) > 0; }
-    bool GetKeyDown(Key k) const { return keysDown_.count(k) > 0; }
-    bool GetKeyUp(Key k) const { return keysUp_.count(k) > 0; }
+    bool GetKey(Key k) const { return !keysHeldBack_ && keysHeld_.count(k) > 0; }
+    bool GetKeyDown(Key k) const { return !keysHeldBack_ && keysDown_.count(k) > 0; }
+    bool GetKeyUp(Key k) const { return !keysHeldBack_ && keysUp_.count(k) > 0; }
+
+    // While held back the game sees no keys at all: something drawn over the whole game (an
+    // advertisement) has them. The keys are still tracked, so a key held through it reads as
+    // held afterwards but never as pressed.
+    void HoldBackKeys(bool heldBack) { keysHeldBack_ = heldBack; }
+    bool keysHeldBack() const { return keysHeldBack_; }
 
     // Engine side: clears the per-frame flags at the end of a frame.
     void EndFrame();
@@ -58,6 +66,7 @@ class Input {
     Vec2 pointer_, lastPointer_;
     bool held_ = false, wentDown_ = false, wentUp_ = false;
     std::set<Key> keysHeld_, keysDown_, keysUp_;
+    bool keysHeldBack_ = false;
 };
 
 }  // namespace eng

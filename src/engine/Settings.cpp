@@ -17,6 +17,11 @@ std::map<std::string, int>& Settings::Values() {
     return v;
 }
 
+std::map<std::string, int>& Settings::RunValues() {
+    static std::map<std::string, int> v;
+    return v;
+}
+
 std::string Settings::FilePath() {
     return Paths::DataDir() + "/settings.json";
 }
@@ -47,6 +52,7 @@ void Settings::EnsureLoaded() {
 }
 
 int Settings::GetInt(const std::string& key, int def) {
+    if (auto run = RunValues().find(key); run != RunValues().end()) return run->second;
     EnsureLoaded();
     auto it = Values().find(key);
     return it == Values().end() ? def : it->second;
@@ -55,9 +61,15 @@ void Settings::SetInt(const std::string& key, int value) {
     EnsureLoaded();
     Values()[key] = value;
 }
+void Settings::SetIntForRun(const std::string& key, int value) {
+    RunValues()[key] = value;
+}
+void Settings::ClearIntsForRun() {
+    RunValues().clear();
+}
 bool Settings::HasKey(const std::string& key) {
     EnsureLoaded();
-    return Values().count(key) > 0;
+    return Values().count(key) > 0 || RunValues().count(key) > 0;
 }
 void Settings::DeleteKey(const std::string& key) {
     EnsureLoaded();

@@ -11,6 +11,10 @@ class Settings {
   public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
+    // A value for this run only (a command-line switch): read before the stored one and never
+    // written to the file, so a switch given once doesn't stick.
+    static void SetIntForRun(const std::string& key, int value);
+    static void ClearIntsForRun();
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
@@ -21,6 +25,7 @@ class Settings {
 
   private:
     static std::map<std::string, int>& Values();
+    static std::map<std::string, int>& RunValues();
     static void EnsureLoaded();
 };
 

@@ -38,6 +38,10 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_EQUALS:
         case SDLK_KP_EQUALS:
             return Key::Equals;
+        case SDLK_F9:
+            return Key::F9;
+        case SDLK_F10:
+            return Key::F10;
         case SDLK_F11:
             return Key::F11;
         case SDLK_SPACE:

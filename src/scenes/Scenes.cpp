@@ -204,6 +204,7 @@ eng::Object* BuildHub(eng::Engine& e) {
     auto* hub = o->AddComponent<GameSystem>();
     hub->switcher = switcher;
     hub->ads = ads;
+    hub->sceneLoadAd = ads;
     // The library is authored data shared read-only by every scene; it is read once.
     static DataLibrary library = DataLibrary::LoadFromAssets();
     hub->library = &library;

@@ -243,3 +243,33 @@ TEST_F(ScriptedRun, ARescueIsAnnouncedAndStaysSavedWhenTheGameIsKilledRightAfter
     EXPECT_EQ(after.report["creaturesSaved"][id], 1) << after.output;
     EXPECT_EQ(after.report["world"]["id"], id);
 }
+
+TEST_F(ScriptedRun, AnAdvertisementCardGoesUpOverTheGameAndItsButtonTakesItDown) {
+    // The debug keys ask for the story's video and an interstitial, as the shop does.
+    const std::string script = Script("ads.txt",
+                                      "wait 2\nkey F9\nwait 30\nscreenshot rewarded.png\n"
+                                      "tap Skip\nwait 2\nkey F10\nwait 2\ntap Close\nwait 2\n"
+                                      "expect-scene game\n");
+    struct Case {
+        const char* what;
+        const char* flags;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"shown and closed", "--ads-load-delay 0", 0, nullptr},
+        {"every show fails", "--ads-load-delay 0 --ads-fail-show", 3, "shows are switched off"},
+        {"every load fails", "--ads-load-delay 0 --ads-fail-load", 3, "failed to load"},
+        {"not loaded yet", "--ads-load-delay 5", 3, "no button reads \"Skip\""},
+        {"a delay that is no number", "--ads-load-delay soon", 2, "--ads-load-delay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "data");
+        RunResult r = Lyren("--scene game " + std::string(c.flags) + " --script '" + script + "'");
+        EXPECT_EQ(r.status, c.status) << r.output;
+        if (c.said) {
+            EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        }
+    }
+    EXPECT_GT(fs::file_size(dir / "rewarded.png"), 0u);
+}

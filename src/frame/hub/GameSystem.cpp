@@ -10,6 +10,7 @@
 #include "frame/Pointer.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/ItemAnnouncer.h"
+#include "frame/hub/SceneLoadAd.h"
 #include "items/records/ShopItem.h"
 #include "tweens/SceneSwitcher.h"
 #include "world/records/DataLibrary.h"
@@ -46,6 +47,7 @@ void GameSystem::Awake() {
         return;
     }
     engine().DontDestroyOnLoad(object);
+    engine().sceneLoaded.AddListener(this, [this](const std::string&) { OnSceneLoaded(); });
     system = this;
     SetHubLibrary(library);
     InventoryData::itemAdded.AddListener(this,
@@ -111,6 +113,7 @@ void GameSystem::OnApplicationQuit() {
 void GameSystem::OnDestroy() {
     if (duplicate_) return;
     InventoryData::itemAdded.RemoveListener(this);
+    engine().sceneLoaded.RemoveListener(this);
     if (switcher) {
         switcher->FinishedOut.RemoveListener(this);
         switcher->soundRequested.RemoveListener(this);
@@ -119,6 +122,10 @@ void GameSystem::OnDestroy() {
         system = nullptr;
         SetHubLibrary(nullptr);
     }
+}
+
+void GameSystem::OnSceneLoaded() {
+    if (sceneLoadAd && sceneLoadAd->IsWaitingForSceneLoadAd()) sceneLoadAd->ShowInterstitial();
 }
 
 void GameSystem::CollectItem(const ShopItem& item, bool forceNotification) {

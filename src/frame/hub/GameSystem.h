@@ -23,6 +23,7 @@ namespace Lyren {
 class DataLibrary;
 class SceneSwitcher;
 class Ads;
+class SceneLoadAd;
 class World;
 struct ShopItem;
 
@@ -53,6 +54,8 @@ class GameSystem : public eng::Component {
     SceneSwitcher* switcher = nullptr;
     AudioMixController* mixController = nullptr;
     Ads* ads = nullptr;
+    // The same component as `ads`, as far as the hub itself calls it after a scene load.
+    SceneLoadAd* sceneLoadAd = nullptr;
     eng::Event<const ShopItem&> itemCollected;
     eng::ClipPtr a_newItem;
 
@@ -115,6 +118,8 @@ class GameSystem : public eng::Component {
     bool OnMessage(std::string_view method, const std::any& arg) override;
 
   private:
+    // Shows the interstitial owed for leaving a finished world, once one is ready.
+    void OnSceneLoaded();
     // Logs the saved items the library doesn't list.
     void ReportUnknownItems() const;
     bool duplicate_ = false;
