@@ -198,6 +198,9 @@ void Creature::EndBulletTime() {
     slowing_ = false;
     GameTime::RemoveEffector(this);
     engine().time.fixedDeltaTime = GameTime::initialFixedDelta;
+    // Switched off as its scene goes, the shade (on the camera) may already be gone.
+    const auto live = engine().FindComponents<eng::SpriteRenderer>(true);
+    if (shade && std::find(live.begin(), live.end(), shade) == live.end()) shade = nullptr;
     if (shade) {
         eng::Rgba c = shade->color;
         c.a = 0;
