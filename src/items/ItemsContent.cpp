@@ -18,6 +18,7 @@
 #include "items/InventoryItemKinds.h"
 #include "items/InventoryMenu.h"
 #include "items/ItemAnnouncement.h"
+#include "items/ItemCounter.h"
 #include "items/NewItemIndicator.h"
 #include "items/Notification.h"
 #include "items/records/ShopItem.h"
@@ -230,6 +231,25 @@ Inventory* BuildInventory(const Layout& L, const DataLibrary* lib, InventoryMenu
     return inv;
 }
 
+// Beside the bag: the picture and count of each item gained, flashed and faded.
+void BuildCounter(const Layout& L, eng::Object* canvas) {
+    const json& desc = L.Section(L.j, "counter");
+    eng::UIImage* back = L.Image("Item Counter", canvas, desc);
+    back->raycastTarget = false;
+    auto* counter = back->object->AddComponent<ItemCounter>();
+    counter->background = back;
+    counter->itemImage = L.Image("Picture", back->object, L.Section(desc, "picture"));
+    counter->itemImage->raycastTarget = false;
+    counter->itemText = L.Label("Count", back->object, L.Section(desc, "count"));
+    eng::Curve flash = eng::Curve::Linear(0, 1, 1, 0);
+    if (auto it = desc.find("flash"); it != desc.end()) {
+        std::string error;
+        if (!eng::Curve::FromJson(*it, flash, error))
+            eng::LogErrorF("{}: counter: flash: {}", L.file, error);
+    }
+    counter->flashCurve = flash;
+}
+
 NewItemIndicator* BuildBag(const Layout& L, InventoryMenu& menu) {
     const json& desc = L.Section(L.j, "bag");
     eng::Object* canvas = L.e.CreateObject("Bag");
@@ -241,6 +261,7 @@ NewItemIndicator* BuildBag(const Layout& L, InventoryMenu& menu) {
     mark->raycastTarget = false;
     // Switched off before the indicator wakes, so the mark starts hidden.
     mark->SetEnabled(false);
+    BuildCounter(L, canvas);
     auto* indicator = bag->object->AddComponent<NewItemIndicator>();
     indicator->image = mark;
     auto frames = L.Frames(markDesc, "sprite");
