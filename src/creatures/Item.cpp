@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameSystem.h"
+#include "sheets/AnimationEffectPool.h"
 
 namespace Lyren {
 
@@ -39,12 +40,18 @@ void Item::OnTriggerEnter(eng::Collider*) {
     if (collider) collider->SetEnabled(false);
     collected = true;
     anim.Animate(0, 1, true);
+    Sparkle();
     GameSystem* sys = GameSystem::system;
     if (!sys) return;
     SaveData& s = sys->saveData;
     s.lastTrinketTime = s.saveTime + engine().time.time - GameSystem::timeAtLastSave;
     if (trinketItem) s.inventory.AddItem(*trinketItem, 1);
     sys->PlayClip(collect, sys->SFXSource);
+}
+
+void Item::Sparkle() {
+    if (!sparkleEffect.empty() && Vanta::AnimationEffectPool::current)
+        Vanta::AnimationEffectPool::current->FindEffect(sparkleEffect, object->position(), nullptr);
 }
 
 void Item::Update() {

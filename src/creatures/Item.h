@@ -3,6 +3,7 @@
 // itself off, ready to be put down again.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -32,6 +33,8 @@ class Item : public eng::Component {
     SimpleAnimation anim;
     eng::Vec3 startPos;
     bool collected = false;
+    // The effect that glints where it was picked up (a name of the effect table), if any.
+    std::string sparkleEffect;
     int enables = 0;
 
     static constexpr float kCollectSeconds = 0.5f;
@@ -46,6 +49,7 @@ class Item : public eng::Component {
 
   private:
     void Reset();
+    void Sparkle();
 };
 
 }  // namespace Lyren

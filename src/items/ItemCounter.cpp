@@ -30,7 +30,8 @@ void ItemCounter::OnDestroy() {
 
 void ItemCounter::CollectItem(const ShopItem& item) {
     if (itemImage) itemImage->sprite = item.sprite;
-    const int held = GameSystem::system ? GameSystem::system->saveData.inventory.Count(item.GUID) : 0;
+    const int held =
+        GameSystem::system ? GameSystem::system->saveData.inventory.Count(item.GUID) : 0;
     if (itemText) itemText->text = std::to_string(held);
     anim.Animate(0, 1, true);
 }

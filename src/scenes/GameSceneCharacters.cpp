@@ -20,6 +20,7 @@
 #include "items/records/ShopItem.h"
 #include "scenes/Content.h"
 #include "scenes/CreatureContent.h"
+#include "scenes/FigureContent.h"
 #include "scenes/Pickups.h"
 #include "world/ScreenScroller.h"
 #include "world/records/Block.h"
@@ -130,6 +131,7 @@ eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const Charac
                   (float(i) - float(n - 1) / 2) * looks.victorySpacing;
         f->localPosition = {x, looks.victoryHeight, 0};
     }
+    Scenes::BuildBlacksmith(e, place);
     return place;
 }
 

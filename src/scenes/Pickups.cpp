@@ -45,6 +45,7 @@ Item* BuildPickup(eng::Engine& e, const std::string& name, const ShopItem* item,
     pickup->curve = AC::CurveField(j, "rise", pickup->curve, kFile);
     pickup->lightIntensityCurve = AC::CurveField(j, "scale", eng::Curve::Constant(1), kFile);
     if (SoundHub::current) pickup->collect = SoundHub::current->Clip(j.value("sound", ""));
+    pickup->sparkleEffect = j.value("effect", "");
     if (trinketLooks)
         for (const auto& path : j.value("sprites", nlohmann::json::array()))
             if (path.is_string())
