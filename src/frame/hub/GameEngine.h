@@ -27,6 +27,7 @@ class ScreenScroller;
 class Inventory;
 class Notification;
 class ItemAnnouncer;
+class SequencePlayer;
 
 class GameEngine : public eng::Component {
   public:
@@ -40,13 +41,13 @@ class GameEngine : public eng::Component {
     Eagle* eagle = nullptr;
     Item* trinket = nullptr;
     Merchant* merchant = nullptr;
+    SequencePlayer* sequencePlayer = nullptr;
     InputCapture* input = nullptr;
     Inventory* inventory = nullptr;
     Notification* notification = nullptr;
     // Shows a new item on the two above; the hub can't call them itself.
     ItemAnnouncer* itemAnnouncer = nullptr;
-    // The sequence player, game interface and feather power join these links when their code
-    // arrives.
+    // The game interface and feather power join these links when their code arrives.
     std::vector<eng::Object*> menus;
     ScreenScroller* scroller = nullptr;
     // Scene objects of the linked characters (the hub can't see their types from here).

@@ -53,6 +53,9 @@ struct GameEvent {
     std::string dialogue;  // tagged text
     bool facingRight = false;
     std::string message;  // the handler a message event calls
+
+    // A new event with every field of `e1`; the sheet, clip and speaker are shared.
+    static GameEvent Clone(const GameEvent& e1) { return e1; }
 };
 
 }  // namespace Lyren
