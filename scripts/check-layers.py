@@ -30,11 +30,11 @@ LAYERS = [
     ["sound", "tweens", "sheets", "menus/carousel", "story/text"],
     ["world/records", "progress/records", "items/records"],
     ["frame/hub", "frame/camera"],
-    ["generation"],
+    ["generation", "story"],
     ["archer"],
     ["world"],
     ["creatures", "items", "progress"],
-    ["menus", "editor", "story"],
+    ["menus", "editor"],
     ["scenes"],
     ["app", "tools", "bench"],
 ]

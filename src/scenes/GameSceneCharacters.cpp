@@ -54,7 +54,6 @@ CharacterLooks Read() {
         looks.victoryCount = v.value("count", looks.victoryCount);
         looks.victorySpacing = v.value("spacing", looks.victorySpacing);
         looks.victoryHeight = v.value("height", looks.victoryHeight);
-        looks.merchantAppears = j.value("merchantAppears", false);
         const nlohmann::json background = j.value("background", nlohmann::json::object());
         for (auto& [kind, hex] : background.items()) {
             eng::Rgba c;
@@ -110,7 +109,6 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
     eagle->SetActive(false);
     hub.eagle = EagleContent::Configure(*eagle);
     hub.merchant = Character<Merchant>(e, looks, "Merchant");
-    hub.merchant->wantsToAppear = looks.merchantAppears;
     const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;
     const ShopItem* trinket = nullptr;
     if (lib)

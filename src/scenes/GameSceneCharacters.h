@@ -23,7 +23,6 @@ struct CharacterLooks {
     Look victory;
     int victoryCount = 5;
     float victorySpacing = 0.3f, victoryHeight = 1.6f;
-    bool merchantAppears = false;
     std::map<std::string, eng::Rgba> background;
 
     eng::Rgba Background(Environment::kind k) const;

@@ -120,18 +120,20 @@ TEST(CharacterPlacement, AnEagleBeingHitStaysWhereItIsWhileTheCreatureMovesOn) {
 TEST(CharacterPlacement, TheMerchantWaitsAtTheEndOfTheArchersPathWhenItWantsToAppear) {
     struct Case {
         const char* name;
-        bool wants, aboveTop, path;
+        bool met, aboveTop, path;
         bool appears;
     };
     const Case cases[] = {
-        {"wants to, with a path", true, false, true, true},
-        {"doesn't want to", false, false, true, false},
+        {"met before, with a path", true, false, true, true},
+        {"never met: the first meeting is staged", false, false, true, false},
         {"above the top screen", true, true, true, false},
         {"no path end", true, false, false, false},
     };
     for (const Case& c : cases) {
         CharacterScene s;
-        s.merchant->wantsToAppear = c.wants;
+        s.GameSystemData().metMerchant = c.met;
+        // Long enough since it last turned up.
+        s.merchant->timeAtLastMerchant = -1000;
         if (c.aboveTop) s.Load(5);
         const eng::Vec2 end{0.3f, 0.6f};
         if (c.path) {
