@@ -39,6 +39,8 @@ const std::map<std::string, const Sheet * AnimationEffectPool::*>& SheetFields()
         {"s_wind_Flare", &P::s_wind_Flare},
         {"s_discharge", &P::s_discharge},
         {"s_feather_puff", &P::s_feather_puff},
+        {"s_anvil_sparks", &P::s_anvil_sparks},
+        {"s_trinket_sparkle", &P::s_trinket_sparkle},
         {"s_direction_up", &P::s_direction_up},
         {"s_direction_upRight", &P::s_direction_upRight},
         {"s_direction_right", &P::s_direction_right},

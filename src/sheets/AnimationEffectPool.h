@@ -39,6 +39,8 @@ class AnimationEffectPool : public eng::Component {
     const Sheet* s_wind_Flare = nullptr;
     const Sheet* s_discharge = nullptr;
     const Sheet* s_feather_puff = nullptr;
+    const Sheet* s_anvil_sparks = nullptr;
+    const Sheet* s_trinket_sparkle = nullptr;
     // Direction sheets, for owners that want them; the effect names don't use them.
     const Sheet* s_direction_up = nullptr;
     const Sheet* s_direction_upRight = nullptr;
