@@ -29,7 +29,7 @@ class ShopItemButton : public eng::Component {
     static constexpr const char* kHighlightProperty = "highlight";
 
     const ShopItem* item = nullptr;
-    eng::UIImage* image = nullptr;  // the item's picture
+    eng::UIImage* image = nullptr;   // the item's picture
     eng::TextLabel* text = nullptr;  // the price
     eng::Rgba highlightColor = eng::Rgba::white();
     ShopMenu* menu = nullptr;

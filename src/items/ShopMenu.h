@@ -40,7 +40,7 @@ class ShopMenu : public eng::Component {
     eng::Object* contentCanvas = nullptr;
     eng::Object* gameUI = nullptr;
     eng::Object* arrowCanvas = nullptr;
-    TextEngine* textEngine = nullptr;  // the merchant's dialogue box
+    TextEngine* textEngine = nullptr;    // the merchant's dialogue box
     eng::TextLabel* trinkets = nullptr;  // the trinket counter
     ShopState browse = ShopState::Browse;
     ShopState checkout = ShopState::CheckOut;

@@ -121,8 +121,8 @@ struct Layout {
             Vec(s, "anchor", {0.5f, 0.5f}), Vec(s, "size", {0, 0}), Vec(s, "position", {0, 0}));
         return o;
     }
-    // A picture element: "sprite" (a sheet) drawn white, or, while the sheet is missing, a
-    // plain block of "missingColour".
+    // A picture element: "sprite" (a sheet) drawn in "colour" (white unless given), or, without
+    // one or while its sheet isn't there yet, a plain block of "plainColour".
     eng::UIImage* Image(const std::string& name, eng::Object* parent, const json& s) {
         eng::Object* o = Element(name, parent, s);
         int border = Int(s, "border", 0);
@@ -133,7 +133,7 @@ struct Layout {
             o->GetComponent<eng::RectTransform>()->sizeDelta = {
                 float(img->sprite->rect.width * k), float(img->sprite->rect.height * k)};
         img->color = img->sprite ? Colour(s, "colour", eng::Rgba::white())
-                                 : Colour(s, "missingColour", eng::Rgba::white());
+                                 : Colour(s, "plainColour", eng::Rgba::white());
         return img;
     }
     eng::TextLabel* Label(const std::string& name, eng::Object* parent, const json& s,
@@ -196,8 +196,8 @@ void BuildCounter(Layout& L, eng::Object* base, ShopMenu& shop) {
 }
 
 // One slot of the strip, `interval` world units after the one before, holding the ware's button.
-ShopItemButton* BuildWare(Layout& L, eng::Object* strip, const ShopItem& item, bool story,
-                          float x, ShopMenu& shop) {
+ShopItemButton* BuildWare(Layout& L, eng::Object* strip, const ShopItem& item, bool story, float x,
+                          ShopMenu& shop) {
     const json& desc = L.Section(L.j, "ware");
     eng::Object* slot = L.Element(item.name, strip, desc);
     slot->localPosition.x = x;
@@ -214,8 +214,8 @@ ShopItemButton* BuildWare(Layout& L, eng::Object* strip, const ShopItem& item, b
     auto* button = o->AddComponent<eng::Button>();
     auto* animator = o->AddComponent<eng::Animator>();
     animator->updateMode = eng::Animator::UpdateMode::UnscaledTime;
-    ShopItemButton* ware = story ? o->AddComponent<ShopItemRewardButton>()
-                                 : o->AddComponent<ShopItemButton>();
+    ShopItemButton* ware =
+        story ? o->AddComponent<ShopItemRewardButton>() : o->AddComponent<ShopItemButton>();
     ware->item = &item;
     ware->menu = &shop;
     ware->animator = animator;
@@ -225,7 +225,7 @@ ShopItemButton* BuildWare(Layout& L, eng::Object* strip, const ShopItem& item, b
     for (size_t i = 0; i < 3; ++i) {
         const json& look = L.Section(faces, looks[i]);
         ware->faces[i] = L.Picture(L.Text(look, "sprite"), border);
-        ware->faceColours[i] = L.Colour(look, "missingColour", eng::Rgba::white());
+        ware->faceColours[i] = L.Colour(look, "plainColour", eng::Rgba::white());
     }
     ware->highlightColor = L.Colour(desc, "highlightColour", eng::Rgba::white());
     ware->textColour = L.Colour(desc, "textColour", eng::Rgba::white());
@@ -280,14 +280,15 @@ void BuildControls(Layout& L, eng::Object* panel, ShopMenu& shop) {
     Carousel* carousel = shop.carousel;
     eng::Button* left = L.PictureButton("Left", panel, L.Section(arrows, "left"));
     eng::Button* right = L.PictureButton("Right", panel, L.Section(arrows, "right"));
-    // One picture for both: the left arrow is the right one mirrored, about its middle so it
-    // stays where it is placed.
-    auto* face = left->object->GetComponent<eng::UIImage>();
-    if (L.Int(L.Section(arrows, "left"), "mirrored", 0) != 0 && face->sprite) {
-        auto* rt = left->object->GetComponent<eng::RectTransform>();
+    // One picture for both arrows: the other one is it mirrored, about its middle so it stays
+    // where it is placed.
+    for (auto [button, key] : {std::pair{left, "left"}, std::pair{right, "right"}}) {
+        if (L.Int(L.Section(arrows, key), "mirrored", 0) == 0) continue;
+        if (!button->object->GetComponent<eng::UIImage>()->sprite) continue;
+        auto* rt = button->object->GetComponent<eng::RectTransform>();
         rt->anchoredPosition.x += (0.5f - rt->pivot.x) * rt->sizeDelta.x;
         rt->pivot.x = 0.5f;
-        left->object->localScale.x = -1;
+        button->object->localScale.x = -1;
     }
     if (carousel) {
         left->onClick.AddListener(carousel, [carousel] { carousel->Decrement(); });

@@ -2,6 +2,8 @@
 // sends and driven through its own buttons: prices, sold-out feathers, taps that only scroll,
 // the story told through the advertising's card or refused by it, the interstitial at closing,
 // game time and the save file.
+#include "scenes/Shop.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UITree.h"
 #include "frame/GameTime.h"
 #include "frame/hub/GameEngine.h"
@@ -151,8 +154,7 @@ struct ShopScene : ::testing::Test {
         return out;
     }
     bool InterstitialUp() {
-        return ads().isShowing() &&
-               ads().card()->kind() == eng::FullScreenAd::Kind::Interstitial;
+        return ads().isShowing() && ads().card()->kind() == eng::FullScreenAd::Kind::Interstitial;
     }
 };
 
@@ -359,4 +361,37 @@ TEST_F(ShopScene, GameTimeStandsStillWhileTheShopIsUpAndAFreeFeatherEndsInAnInte
     EXPECT_EQ(Says(), Item("Feather").formattedDescription());
     shop().object->SendMessage("CloseMenu");
     EXPECT_TRUE(InterstitialUp());
+}
+
+TEST_F(ShopScene, AFaultyLayoutIsReportedByNameAndTheShopStillOpens) {
+    Load();
+    const std::string file = dir + "/faulty_shop.json";
+    std::ofstream(file) << R"({"wares": ["Feather", "Nowhere Cloak", 7], "feather": "Feather",
+        "story": "Story", "trinket": "Trinket", "texts": {"soldOut": 3},
+        "panel": {"sprite": "ui/never_painted", "plainColour": "rust", "size": [100, 60]},
+        "strip": {"size": [90, 50]}, "ware": {"size": [40, 40]}})";
+    const std::string asset =
+        std::filesystem::relative(file, eng::Paths::AssetsDir()).generic_string();
+    eng::LogCapture log;
+    ShopMenu* faulty = Scenes::BuildShop(e, GameSystem::system->library, nullptr, asset);
+    for (const char* said : {"ui/never_painted", "'\"Nowhere Cloak\"'", "'7'", "texts.soldOut"})
+        EXPECT_EQ(log.Count(said), 1) << said;
+    for (const eng::LogLine& l : log.lines) {
+        if (l.level != eng::LogLevel::Log)
+            EXPECT_NE(l.text.find("faulty_shop.json"), std::string::npos) << l.text;
+    }
+    auto* panelImage = faulty->menuCanvas->FindDeep("Panel")->GetComponent<eng::UIImage>();
+    EXPECT_EQ(panelImage->sprite, nullptr);
+    eng::Rgba rust;
+    ASSERT_TRUE(eng::Rgba::FromHex("#8c2f2f", rust));
+    EXPECT_EQ(panelImage->color, rust) << "drawn plain in the colour given for it";
+
+    Frames(1);
+    ASSERT_EQ(faulty->shopButtons.size(), 1u);
+    Hold("Trinket", 3);
+    faulty->OpenText();
+    faulty->OpenMenu();
+    Frames(2);
+    Press(faulty->shopButtons[0]->object);
+    EXPECT_EQ(faulty->myState, ShopMenu::ShopState::CheckOut);
 }
