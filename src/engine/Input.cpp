@@ -18,6 +18,7 @@ std::optional<Key> KeyFromName(std::string_view name) {
         {"i", Key::I},
         {"=", Key::Equals},
         {"equals", Key::Equals},
+        {"f8", Key::F8},
         {"f9", Key::F9},
         {"f10", Key::F10},
         {"f11", Key::F11},

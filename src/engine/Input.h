@@ -22,6 +22,7 @@ enum class Key {
     C,
     I,
     Equals,
+    F8,
     F9,
     F10,
     F11,

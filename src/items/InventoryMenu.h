@@ -14,6 +14,7 @@ class InventoryMenu : public eng::Component {
   public:
     Inventory* inventory = nullptr;
     eng::Object* screen = nullptr;  // switched on while open; holds the inventory
+    eng::Object* bag = nullptr;     // the in-game button's canvas that opens it
     eng::Key key = eng::Key::I;
 
     bool isOpen() const;

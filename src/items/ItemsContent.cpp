@@ -254,6 +254,7 @@ NewItemIndicator* BuildBag(const Layout& L, InventoryMenu& menu) {
     const json& desc = L.Section(L.j, "bag");
     eng::Object* canvas = L.e.CreateObject("Bag");
     canvas->AddComponent<eng::Canvas>()->sortingOrder = L.Int(desc, "sortingOrder", 5);
+    menu.bag = canvas;
     eng::UIImage* bag = L.Image("Bag Button", canvas, desc);
     bag->object->AddComponent<eng::Button>()->onClick.AddListener(&menu, [&menu] { menu.Open(); });
     const json& markDesc = L.Section(desc, "mark");

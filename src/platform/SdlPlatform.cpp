@@ -38,6 +38,8 @@ Key MapKey(SDL_Keycode k) {
         case SDLK_EQUALS:
         case SDLK_KP_EQUALS:
             return Key::Equals;
+        case SDLK_F8:
+            return Key::F8;
         case SDLK_F9:
             return Key::F9;
         case SDLK_F10:

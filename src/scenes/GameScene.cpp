@@ -15,12 +15,14 @@
 #include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
+#include "items/InventoryMenu.h"
 #include "items/ItemsContent.h"
 #include "progress/WorldStats.h"
 #include "scenes/Content.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
+#include "scenes/Shop.h"
 #include "sheets/AnimationEffectPool.h"
 #include "tweens/GlobalAnimator.h"
 #include "world/ScreenScroller.h"
@@ -151,7 +153,9 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     hub->archerObject = archerObj;
     hub->scroller = scroller;
     BuildCharacters(e, *hub, *scroller, looks);
-    ItemsContent::Build(e, *hub, lib);
+    InventoryMenu* inventoryMenu = ItemsContent::Build(e, *hub, lib);
+    // Hidden until the merchant opens it; while it is up the bag is out of the way.
+    Scenes::BuildShop(e, lib, inventoryMenu ? inventoryMenu->bag : nullptr);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

@@ -273,3 +273,16 @@ TEST_F(ScriptedRun, AnAdvertisementCardGoesUpOverTheGameAndItsButtonTakesItDown)
     }
     EXPECT_GT(fs::file_size(dir / "rewarded.png"), 0u);
 }
+
+TEST_F(ScriptedRun, TheShopOpenedAsTheMerchantDoesSellsAFeatherForTrinketsFromTheEqualsKey) {
+    RunResult r = Lyren("--scene game --ads-load-delay 0 --script '" + Flow("shop.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << r.output;
+    EXPECT_EQ(r.report["inventory"]["Feather"], 1);
+    EXPECT_EQ(r.report["inventory"]["Trinket"], 0);
+    EXPECT_NE(r.output.find("Analytics Bought Item: sent (item Feather)"), std::string::npos)
+        << r.output;
+    for (const char* shot : {"1-shop.png", "2-story.png", "3-too-dear.png", "4-confirm.png",
+                             "5-bought.png", "6-thanks.png", "7-interstitial.png", "8-closed.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+}
