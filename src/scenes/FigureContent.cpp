@@ -17,6 +17,7 @@
 #include "sheets/SheetLoader.h"
 #include "sound/SoundHub.h"
 #include "story/SequenceLibrary.h"
+#include "story/SequencePlayer.h"
 #include "story/text/SpeechBubble.h"
 #include "story/text/TextContent.h"
 
@@ -46,6 +47,16 @@ const Vanta::Sheet* SheetOf(const nlohmann::json& j, const char* key, const std:
 constexpr float kTapDepth = -6;
 
 }  // namespace
+
+SequencePlayer* BuildSequencePlayer(eng::Engine& e, TextEngine* box, const std::string& name,
+                                    eng::Object* parent) {
+    eng::Object* o = e.CreateObject(name, parent);
+    auto* player = o->AddComponent<SequencePlayer>();
+    player->textEngine = box;
+    // A conversation that ends by opening the shop types on in the same box.
+    player->hideWhenDone = parent == nullptr;
+    return player;
+}
 
 Blacksmith* BuildBlacksmith(eng::Engine& e, eng::Object* parent, SequencePlayer* talk) {
     namespace AC = ArcherContent;

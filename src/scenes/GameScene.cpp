@@ -23,7 +23,11 @@
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/Shop.h"
+#include "items/ShopMenu.h"
+#include "scenes/FigureContent.h"
 #include "sheets/AnimationEffectPool.h"
+#include "story/SequencePlayer.h"
+#include "story/text/TextContent.h"
 #include "tweens/GlobalAnimator.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
@@ -143,7 +147,9 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     for (int i = 0; i < kWriters; ++i)
         scroller->screens.push_back(TerrainContent::BuildScreenWriter(
             e, map->object, map, env, wind, "ScreenWriter " + std::to_string(i)));
-    scroller->victoryScreen = BuildVictoryPlace(e, map->object, looks);
+    // The scene's own dialogue box and sequence player, for whoever talks outside the shop.
+    hub->sequencePlayer = Scenes::BuildSequencePlayer(e, BuildTextEngine(e), "Sequence Player");
+    scroller->victoryScreen = BuildVictoryPlace(e, map->object, looks, hub->sequencePlayer);
 
     eng::Object* archerObj = ArcherContent::BuildArcher(e);
     auto* archer = archerObj->GetComponent<Archer>();
@@ -155,7 +161,12 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     BuildCharacters(e, *hub, *scroller, looks);
     InventoryMenu* inventoryMenu = ItemsContent::Build(e, *hub, lib);
     // Hidden until the merchant opens it; while it is up the bag is out of the way.
-    Scenes::BuildShop(e, lib, inventoryMenu ? inventoryMenu->bag : nullptr);
+    ShopMenu* shop = Scenes::BuildShop(e, lib, inventoryMenu ? inventoryMenu->bag : nullptr);
+    // The merchant speaks in the shop's box; its conversation's messages reach the shop above.
+    SequencePlayer* shopPlayer =
+        shop ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
+             : nullptr;
+    hub->merchant = Scenes::BuildMerchant(e, shop, shopPlayer);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

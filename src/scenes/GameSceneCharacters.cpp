@@ -108,7 +108,6 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
     eng::Object* eagle = e.CreateObject("Eagle");
     eagle->SetActive(false);
     hub.eagle = EagleContent::Configure(*eagle);
-    hub.merchant = Character<Merchant>(e, looks, "Merchant");
     const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;
     const ShopItem* trinket = nullptr;
     if (lib)
@@ -119,7 +118,8 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
     scroller.object->AddComponent<CharacterPlacement>()->Listen(scroller);
 }
 
-eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks) {
+eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks,
+                               SequencePlayer* talk) {
     eng::Object* place = e.CreateObject("Victory Screen", parent);
     const int n = std::max(1, looks.victoryCount);
     for (int i = 0; i < n; ++i) {
@@ -129,7 +129,7 @@ eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const Charac
                   (float(i) - float(n - 1) / 2) * looks.victorySpacing;
         f->localPosition = {x, looks.victoryHeight, 0};
     }
-    Scenes::BuildBlacksmith(e, place);
+    Scenes::BuildBlacksmith(e, place, talk);
     return place;
 }
 

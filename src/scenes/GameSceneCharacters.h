@@ -13,6 +13,7 @@ namespace Lyren {
 
 class GameEngine;
 class ScreenScroller;
+class SequencePlayer;
 
 struct CharacterLooks {
     struct Look {
@@ -36,6 +37,8 @@ const CharacterLooks& GetCharacterLooks();
 void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
                      const CharacterLooks& looks);
 // The victory place above the top screen, under `parent` (the tile map's node).
-eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks);
+// `talk` plays the words of the figures there once the world is finished.
+eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks,
+                               SequencePlayer* talk = nullptr);
 
 }  // namespace Lyren
