@@ -43,12 +43,15 @@ nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
     r["screenIndex"] = s.screenIndex;
     r["jumps"] = s.jumps;
     r["falls"] = s.falls;
-    nlohmann::json inventory = nlohmann::json::object();
-    for (const auto& [guid, q] : s.inventory.inventory)
+    nlohmann::json inventory = nlohmann::json::object(), collected = nlohmann::json::object();
+    for (const auto& [guid, q] : s.inventory.inventory) {
         inventory[ItemName(sys->library, guid)] = q.count();
+        collected[ItemName(sys->library, guid)] = q.collected();
+    }
     std::string featherGuid = sys->library ? sys->library->ItemGUIDByName("Feather") : "";
     r["feathers"] = featherGuid.empty() ? 0 : s.inventory.Count(featherGuid);
     r["inventory"] = inventory;
+    r["collected"] = collected;
     nlohmann::json saved = nlohmann::json::object();
     for (const auto& [id, w] : s.allWorldData) saved[id] = w.deerSaved();
     r["creaturesSaved"] = saved;

@@ -17,14 +17,14 @@
 #include "frame/hub/GameSystem.h"
 #include "items/InventoryMenu.h"
 #include "items/ItemsContent.h"
+#include "items/ShopMenu.h"
 #include "progress/WorldStats.h"
 #include "scenes/Content.h"
+#include "scenes/FigureContent.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/Shop.h"
-#include "items/ShopMenu.h"
-#include "scenes/FigureContent.h"
 #include "sheets/AnimationEffectPool.h"
 #include "story/SequencePlayer.h"
 #include "story/text/TextContent.h"
@@ -164,8 +164,9 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     ShopMenu* shop = Scenes::BuildShop(e, lib, inventoryMenu ? inventoryMenu->bag : nullptr);
     // The merchant speaks in the shop's box; its conversation's messages reach the shop above.
     SequencePlayer* shopPlayer =
-        shop ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
-             : nullptr;
+        shop
+            ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
+            : nullptr;
     hub->merchant = Scenes::BuildMerchant(e, shop, shopPlayer);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".

@@ -10,6 +10,7 @@
 #include "archer/SurfaceContact.h"
 #include "archer/Wind.h"
 #include "creatures/Item.h"
+#include "creatures/Merchant.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -22,13 +23,19 @@
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
+#include "items/InventoryMenu.h"
 #include "items/ItemsContent.h"
+#include "items/ShopMenu.h"
 #include "items/records/ShopItem.h"
 #include "scenes/Content.h"
+#include "scenes/FigureContent.h"
 #include "scenes/Pickups.h"
 #include "scenes/Scenes.h"
+#include "scenes/Shop.h"
+#include "sheets/AnimationEffectPool.h"
 #include "sheets/BoxAnimator.h"
 #include "sheets/SheetLoader.h"
+#include "tweens/GlobalAnimator.h"
 #include "world/records/DataLibrary.h"
 
 namespace Lyren::Scenes {
@@ -137,11 +144,28 @@ struct Layout {
     }
 };
 
+// The merchant waiting at a place of the layout, with its shop, as at a first meeting:
+//   "merchant": {"position": [x, y]}
+void BuildMerchantStand(eng::Engine& e, const Layout& L, GameEngine& hub, const DataLibrary* lib,
+                        InventoryMenu* inventoryMenu) {
+    if (!L.j.contains("merchant")) return;
+    ShopMenu* shop = BuildShop(e, lib, inventoryMenu ? inventoryMenu->bag : nullptr);
+    SequencePlayer* player =
+        shop ? BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
+             : nullptr;
+    Merchant* merchant = BuildMerchant(e, shop, player);
+    hub.merchant = merchant;
+    eng::Vec2 at = AC::Vector(L.j["merchant"], "position", {0, 0}, kFile);
+    merchant->SetPosition(at);
+    merchant->object->SetActive(true);
+}
+
 // The inventory, and the items the layout puts down on the archer's way:
 //   "pickups": [{"item": <item name>, "position": [x, y]}, ...]
 void BuildItems(eng::Engine& e, const Layout& L, GameEngine& hub) {
     const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;
-    ItemsContent::Build(e, hub, lib);
+    InventoryMenu* inventoryMenu = ItemsContent::Build(e, hub, lib);
+    BuildMerchantStand(e, L, hub, lib, inventoryMenu);
     for (const auto& p : L.j.value("pickups", nlohmann::json::array())) {
         std::string name = p.value("item", "");
         const ShopItem* item = nullptr;
@@ -202,6 +226,10 @@ void BuildPractice(eng::Engine& e) {
     area->AddComponent<eng::BoxCollider2D>()->size = GameEngine::camSize();
     area->GetComponent<eng::BoxCollider2D>()->isTrigger = true;
     hub->input = area->AddComponent<InputCapture>();
+
+    // The tweens of dialogue boxes and menus, and the puffs the sheets call for.
+    e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
+    e.CreateObject("Animation Effects")->AddComponent<Vanta::AnimationEffectPool>();
 
     eng::Object* windObj = e.CreateObject("Wind");
     windObj->SetActive(false);

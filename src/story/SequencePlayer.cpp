@@ -11,8 +11,7 @@ namespace Lyren {
 using Kind = GameEvent::EventKind;
 
 const GameEvent* SequencePlayer::currentEvent() const {
-    if (!currentSequence || eventIndex < 0 || eventIndex >= currentSequence->Size())
-        return nullptr;
+    if (!currentSequence || eventIndex < 0 || eventIndex >= currentSequence->Size()) return nullptr;
     return &currentSequence->events[size_t(eventIndex)];
 }
 

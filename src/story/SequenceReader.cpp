@@ -1,10 +1,11 @@
 #include "story/SequenceReader.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <map>
 #include <set>
 #include <utility>
@@ -96,13 +97,20 @@ constexpr std::array<std::pair<const char*, bool>, 2> kBools{{{"true", true}, {"
 
 const char* KindWord(Kind k) {
     switch (k) {
-        case Kind::Animation: return "animation";
-        case Kind::Sound: return "sound";
-        case Kind::Dialogue: return "dialogue";
-        case Kind::Automation: return "automation";
-        case Kind::Message: return "message";
-        case Kind::Popup: return "popup";
-        case Kind::TimelineMarker: return "marker";
+        case Kind::Animation:
+            return "animation";
+        case Kind::Sound:
+            return "sound";
+        case Kind::Dialogue:
+            return "dialogue";
+        case Kind::Automation:
+            return "automation";
+        case Kind::Message:
+            return "message";
+        case Kind::Popup:
+            return "popup";
+        case Kind::TimelineMarker:
+            return "marker";
     }
     return "?";
 }
@@ -171,8 +179,8 @@ class Reader {
         else if (key == "scene") {
             if (Word(key, value)) seq_.scene.scenePath = std::string(value);
         } else {
-            Error(fmt::format("unknown setting '{}' (an event's fields are indented under it)",
-                              key));
+            Error(
+                fmt::format("unknown setting '{}' (an event's fields are indented under it)", key));
             return true;
         }
         settingLines_[key] = line_;
@@ -198,8 +206,8 @@ class Reader {
         fields_.insert("dialogueCharacter");
         if (emotion) {
             if (!ParseWord(*emotion, kEmotions, e.emotion))
-                Error(fmt::format("unknown emotion '{}' (one of {})", *emotion,
-                                  WordList(kEmotions)));
+                Error(
+                    fmt::format("unknown emotion '{}' (one of {})", *emotion, WordList(kEmotions)));
             fields_.insert("emotion");
         }
         e.dialogue = std::string(Trim(rest.substr(1)));
@@ -212,9 +220,10 @@ class Reader {
         const std::string_view word = LeadingId(text);
         const std::string_view arg = Trim(text.substr(word.size()));
         if (word.empty() || (!arg.empty() && !IsBlank(text[word.size()]))) {
-            Error(fmt::format("'{}' is neither a setting (name = value), a line (speaker: text) "
-                              "nor an event",
-                              text));
+            Error(
+                fmt::format("'{}' is neither a setting (name = value), a line (speaker: text) "
+                            "nor an event",
+                            text));
             Unread();
             return;
         }
@@ -242,9 +251,10 @@ class Reader {
             NewEvent(w == "popup" ? Kind::Popup : Kind::Automation);
             if (!arg.empty()) Error(fmt::format("{} takes nothing after it", w));
         } else {
-            Error(fmt::format("unknown event '{}' (message, sound, animation, automation, popup "
-                              "or marker; a line is speaker: text)",
-                              w));
+            Error(
+                fmt::format("unknown event '{}' (message, sound, animation, automation, popup "
+                            "or marker; a line is speaker: text)",
+                            w));
             Unread();
         }
     }
@@ -335,7 +345,9 @@ class Reader {
     }
 
     // Values. Each reports a bad value and leaves the field as it was.
-    void Bool(const std::string& key, std::string_view v, bool& out) { Choice(key, v, kBools, out); }
+    void Bool(const std::string& key, std::string_view v, bool& out) {
+        Choice(key, v, kBools, out);
+    }
 
     template <class E, size_t N>
     void Choice(const std::string& key, std::string_view v,

@@ -286,3 +286,26 @@ TEST_F(ScriptedRun, TheShopOpenedAsTheMerchantDoesSellsAFeatherForTrinketsFromTh
                              "5-bought.png", "6-thanks.png", "7-interstitial.png", "8-closed.png"})
         EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
 }
+
+TEST_F(ScriptedRun, TheMerchantSellsADyeForTrinketsAndThePurchaseOutlastsARestart) {
+    RunResult met =
+        Lyren("--scene practice --ads-load-delay 0 --script '" + Flow("merchant.txt") + "'");
+    ASSERT_EQ(met.status, 0) << met.output;
+    ASSERT_TRUE(met.report.is_object()) << met.output;
+    EXPECT_EQ(met.report["collected"]["Trinket"], 5);
+    EXPECT_EQ(met.report["inventory"]["Trinket"], 0) << "all five spent";
+    EXPECT_EQ(met.report["collected"]["Green Dye"], 1) << "bought";
+    EXPECT_EQ(met.report["inventory"]["Green Dye"], 0) << "and used";
+    EXPECT_EQ(met.report["cloakColour"], "green");
+    EXPECT_NE(met.output.find("playing sequence merchant_intro"), std::string::npos);
+    EXPECT_NE(met.output.find("Analytics Bought Item: sent (item Green Dye)"), std::string::npos);
+    for (const char* shot : {"1-merchant-talks.png", "2-wares.png", "3-confirm.png", "4-bought.png",
+                             "5-thanks.png", "6-inventory.png", "7-green-cloak.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+
+    RunResult again = Lyren("--scene practice --frames 3");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["collected"]["Green Dye"], 1);
+    EXPECT_EQ(again.report["inventory"]["Trinket"], 0);
+    EXPECT_EQ(again.report["cloakColour"], "green");
+}

@@ -10,11 +10,11 @@
 #include "engine/ui/UIImage.h"
 #include "frame/GameTime.h"
 #include "frame/hub/GameEngine.h"
+#include "scroller_scene.h"
 #include "story/SequenceLibrary.h"
 #include "story/SequencePlayer.h"
 #include "story/text/TextContent.h"
 #include "story/text/TextEngine.h"
-#include "scroller_scene.h"
 
 using namespace Lyren;
 

@@ -96,9 +96,7 @@ struct SequenceTest : ::testing::Test {
         Step();
     }
     bool boxUp() const { return box->canvas->enabled() && !box->fadingOut(); }
-    bool heldStill() const {
-        return hub->isInMenu() && GameTime::timeScale() == 0;
-    }
+    bool heldStill() const { return hub->isInMenu() && GameTime::timeScale() == 0; }
 };
 
 }  // namespace Lyren::test

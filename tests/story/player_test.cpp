@@ -45,8 +45,8 @@ TEST_F(SequenceTest, WithoutHideWhenDoneTheBoxStaysUpAfterTheLastLine) {
 // follows; a line that isn't last keeps it up even when only messages follow.
 TEST_F(SequenceTest, TheBoxIsHiddenOnceNoDialogueIsLeft) {
     player->hideWhenDone = true;
-    auto s = Make({Message("A"), Line("One"), Message("B"), Line("Two"), Message("C"),
-                   Message("D")});
+    auto s =
+        Make({Message("A"), Line("One"), Message("B"), Line("Two"), Message("C"), Message("D")});
     player->BeginSequence(s);
     const std::vector<bool> finished{false, false, false, false, true, true};
     for (size_t i = 0; i < s->events.size(); ++i)
@@ -55,8 +55,8 @@ TEST_F(SequenceTest, TheBoxIsHiddenOnceNoDialogueIsLeft) {
     EXPECT_TRUE(boxUp()) << "B is followed by a line";
     Read();
     EXPECT_TRUE(box->fadingOut()) << "hidden after C, which no line follows";
-    EXPECT_EQ(said, (Strings{"Sequence Player.A", "begun", "Sequence Player.B",
-                             "Sequence Player.C", "Sequence Player.D", "ended"}));
+    EXPECT_EQ(said, (Strings{"Sequence Player.A", "begun", "Sequence Player.B", "Sequence Player.C",
+                             "Sequence Player.D", "ended"}));
 }
 
 TEST_F(SequenceTest, AMessageOnlySequenceEndsWithinBeginSequenceAndLeavesNoMenuBehind) {
@@ -67,8 +67,8 @@ TEST_F(SequenceTest, AMessageOnlySequenceEndsWithinBeginSequenceAndLeavesNoMenuB
     caller->AddComponent<MessageLog>()->calls = &said;
     eng::LogCapture log;
     player->BeginSequence(Make({Message("OpenMenu"), Message("Nobody")}), caller);
-    EXPECT_EQ(said, (Strings{"Shop.OpenMenu", "Merchant.OpenMenu", "Shop.Nobody",
-                             "Merchant.Nobody", "ended", "begun"}))
+    EXPECT_EQ(said, (Strings{"Shop.OpenMenu", "Merchant.OpenMenu", "Shop.Nobody", "Merchant.Nobody",
+                             "ended", "begun"}))
         << "the end is raised before the beginning";
     EXPECT_FALSE(player->playing());
     EXPECT_FALSE(hub->isInMenu());

@@ -162,8 +162,8 @@ TEST(SequenceReaderTest, EverySettingKindAndFieldIsRead) {
 
 TEST(SequenceReaderTest, ATagTheBoxWouldHideIsWarnedOfAndTheSequenceKept) {
     Sources src;
-    SequenceReading r = ReadSequence("merchant: fine\nmerchant: *clang* <clang> <size=big>\n",
-                                     "tags", src.Get());
+    SequenceReading r =
+        ReadSequence("merchant: fine\nmerchant: *clang* <clang> <size=big>\n", "tags", src.Get());
     EXPECT_TRUE(r.sequence);
     ASSERT_EQ(r.warnings.size(), 2u);
     EXPECT_EQ(r.warnings[0].line, 2);
