@@ -15,6 +15,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "frame/hub/GameEngine.h"
+#include "sheets/BoxAnimator.h"
+#include "sheets/Sheet.h"
+#include "sheets/SheetFixtures.h"
 #include "world/ScreenScroller.h"
 #include "world/writer_scene.h"
 
@@ -218,4 +221,76 @@ TEST(CharacterPlacement, ItPlacesOnEveryAnnouncedScreenUntilItIsGone) {
     t.placement->Listen(*other->AddComponent<ScreenScroller>());
     t.e.DestroyImmediate(other);
     t.e.DestroyImmediate(t.placement->object);
+}
+
+TEST(Merchant, ItTurnsUpOnlyAfterTheFirstMeetingEveryNinetySecondsOrAtOnceInALongFall) {
+    struct Case {
+        const char* name;
+        bool met;
+        float sinceLast;  // seconds of the frame clock since it last turned up
+        float fall;       // how far below its last safe place the archer's path ends
+        bool spawns;
+    };
+    const Case cases[] = {
+        {"never met, long after", false, 500, 0, false},
+        {"never met, falling a long way", false, 500, 4, false},
+        {"met, 91 s after", true, 91, 0, true},
+        {"met, 89 s after", true, 89, 0, false},
+        {"met, exactly 90 s after", true, 90, 0, false},
+        {"met, falling more than a screen", true, 10, 3, true},
+        {"met, falling less than a screen", true, 10, 2.5f, false},
+    };
+    for (const Case& c : cases) {
+        CharacterScene s;
+        s.GameSystemData().metMerchant = c.met;
+        s.Run(1);
+        s.merchant->timeAtLastMerchant = s.e.time.time - c.sinceLast;
+        // The path ends on a landing place that far below the archer's last safe place.
+        eng::Object* o = s.e.CreateObject("Landing");
+        o->layer = 9;
+        o->SetPosition({0, -c.fall, 0});
+        auto* circle = o->AddComponent<eng::CircleCollider2D>();
+        circle->radius = 0.05f;
+        circle->isTrigger = true;
+        o->AddComponent<SurfaceContact>();
+        Trajectory t;
+        t.positions = {{0, 0.5f}, {0, 0.2f}, {0, -c.fall - 0.2f}};
+        s.archer->SetTrajectory(t);
+        EXPECT_EQ(s.merchant->ShouldSpawn(), c.spawns) << c.name;
+    }
+}
+
+TEST(Merchant, CloseByItTurnsToTheArcherAndLooksAboutWithoutRepeatingASheet) {
+    CharacterScene s;
+    s.hub->archerObject = s.archer->object;
+    s.GameSystemData().metMerchant = true;
+    auto* animator = s.merchant->object->AddComponent<Vanta::BoxAnimator>();
+    auto idle = sheets_test::MakeSheet(2, "idle"), right = sheets_test::MakeSheet(2, "right"),
+         left = sheets_test::MakeSheet(2, "left"), down = sheets_test::MakeSheet(2, "down");
+    s.merchant->animator = animator;
+    s.merchant->s_idle = idle.get();
+    s.merchant->s_idle_right = right.get();
+    s.merchant->s_idle_left = left.get();
+    s.merchant->s_idle_down = down.get();
+    s.merchant->object->SetActive(true);
+    s.merchant->SetPosition({1, 1});
+    s.archer->object->SetPosition({0.7f, 1, 0});
+    s.Run(2);
+    EXPECT_EQ(s.merchant->object->localScale.x, -1.f) << "the archer is to its left";
+    const Vanta::Sheet* last = animator->mySheet;
+    int changes = 0;
+    for (int i = 0; i < 400; ++i) {
+        s.Run(1);
+        if (animator->mySheet != last) {
+            ++changes;
+            EXPECT_NE(animator->mySheet, nullptr);
+            last = animator->mySheet;
+        }
+    }
+    // Eight seconds of 0.02 s frames: a new look about every two seconds.
+    EXPECT_GE(changes, 3);
+    EXPECT_LE(changes, 4);
+    s.archer->object->SetPosition({1.7f, 1, 0});
+    s.Run(2);
+    EXPECT_EQ(s.merchant->object->localScale.x, -1.f) << "turns only while close";
 }
