@@ -1,7 +1,6 @@
-#include "archer/StateToggler.h"
-
 #include <gtest/gtest.h>
 
+#include "archer/StateToggler.h"
 #include "archer/SurfaceContact.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -23,6 +23,13 @@ struct FeedbackInScene : ItemsScene {
         ADD_FAILURE() << o->name << " is not laid out";
         return {};
     }
+    float Width(const eng::Object* o) {
+        const eng::Image& pic = e.GetModule<eng::Renderer>().mainPicture();
+        for (const eng::UINode& n :
+             eng::CollectAllNodes(e, {float(pic.width()), float(pic.height())}))
+            if (n.object == o) return n.pictureRect().width;
+        return 0;
+    }
     void Tap(const eng::Object* o) {
         eng::Vec2 at = Middle(o);
         e.input.PointerDown(at);
@@ -48,7 +55,8 @@ TEST_F(FeedbackInScene, EveryButtonOfTheSceneHasItsFeedbackWithItsClips) {
     EXPECT_GE(buttons, 4) << "the bag, the inventory's use and back, and its entries";
 }
 
-TEST_F(FeedbackInScene, PressingTheInventorysBackSqueezesItWhileTimeStandsStillThenSoundsAndCloses) {
+TEST_F(FeedbackInScene,
+       PressingTheInventorysBackSqueezesItWhileTimeStandsStillThenSoundsAndCloses) {
     Load();
     Tap(e.FindObject("Bag Button"));
     ASSERT_TRUE(menu().isOpen());
@@ -61,14 +69,15 @@ TEST_F(FeedbackInScene, PressingTheInventorysBackSqueezesItWhileTimeStandsStillT
     ASSERT_TRUE(fb);
     EXPECT_EQ(fb->type, ButtonFeedback::ButtonType::back);
     const eng::Vec2 middle = Middle(back);
+    const float width = Width(back);
     const float gameClock = Lyren::GameTime::time;
     e.input.PointerDown(middle);
     Frames(5);
     EXPECT_EQ(Lyren::GameTime::time, gameClock) << "the menu holds the game";
     EXPECT_TRUE(fb->held());
-    EXPECT_NEAR(back->localScale.x, fb->tuning.press.scale, 0.01f);
-    EXPECT_NEAR(Middle(back).x, middle.x, 0.01f);
-    EXPECT_NEAR(Middle(back).y, middle.y, 0.01f);
+    EXPECT_NEAR(Width(back), width * fb->tuning.press.scale, 2.f);
+    EXPECT_LT(Width(back), width);
+    EXPECT_EQ(Middle(back), middle);
     EXPECT_FALSE(effects().isPlaying()) << "the sound waits for the click";
 
     e.input.PointerUp(middle);

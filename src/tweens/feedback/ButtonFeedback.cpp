@@ -1,13 +1,16 @@
 #include "tweens/feedback/ButtonFeedback.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Paths.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITree.h"
 #include "sound/SoundHub.h"
 
 namespace Lyren {
@@ -19,11 +22,13 @@ constexpr const char* kTypeNames[] = {"forward", "back", "neutral", "bump"};
 
 bool CurveFromName(const std::string& name, SimpleAnimation::Curve& out) {
     using C = SimpleAnimation::Curve;
-    static const std::pair<const char*, C> names[] = {
-        {"Linear", C::Linear},       {"Accelerate", C::Accelerate},
-        {"Decelerate", C::Decelerate}, {"EaseInOut", C::EaseInOut},
-        {"EaseOutIn", C::EaseOutIn}, {"Spring", C::Spring},
-        {"SoftEaseInOut", C::SoftEaseInOut}};
+    static const std::pair<const char*, C> names[] = {{"Linear", C::Linear},
+                                                      {"Accelerate", C::Accelerate},
+                                                      {"Decelerate", C::Decelerate},
+                                                      {"EaseInOut", C::EaseInOut},
+                                                      {"EaseOutIn", C::EaseOutIn},
+                                                      {"Spring", C::Spring},
+                                                      {"SoftEaseInOut", C::SoftEaseInOut}};
     for (const auto& [n, c] : names)
         if (name == n) {
             out = c;
@@ -50,8 +55,8 @@ void ReadMove(const nlohmann::json& j, const char* key, const std::string& file,
         if (f->is_number() && (!positive || f->get<float>() > 0))
             v = f->get<float>();
         else
-            eng::LogErrorF("Button feedback {}: {}.{} is not a number{}; the default is kept",
-                           file, key, field, positive ? " above 0" : "");
+            eng::LogErrorF("Button feedback {}: {}.{} is not a number{}; the default is kept", file,
+                           key, field, positive ? " above 0" : "");
     };
     number("scale", m.scale, true);
     number("duration", m.duration, true);
@@ -115,7 +120,8 @@ ButtonFeedback* ButtonFeedback::Attach(eng::Button* b, ButtonType t) {
         for (int i = 0; i < 4; ++i)
             if (!f->tuning.clips[i].empty()) *slots[i] = hub->Clip(f->tuning.clips[i]);
     }
-    if (!f->button->onClick.HasListener(f)) f->button->onClick.AddListener(f, [f] { f->PlaySound(); });
+    if (!f->button->onClick.HasListener(f))
+        f->button->onClick.AddListener(f, [f] { f->PlaySound(); });
     return f;
 }
 
@@ -154,12 +160,23 @@ void ButtonFeedback::OnDestroy() {
 
 void ButtonFeedback::OnUIPointerDown(const eng::PointerData&) {
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return;
+    auto* rt = object->GetComponent<eng::RectTransform>();
+    if (!rt) return;
     if (!moving_) {
-        baseScale_ = object->localScale;
-        if (auto* rt = object->GetComponent<eng::RectTransform>()) baseAnchored_ = rt->anchoredPosition;
+        baseSizeDelta_ = rt->sizeDelta;
+        baseAnchored_ = rt->anchoredPosition;
+        baseSize_ = LaidOutSize();
     }
     held_ = moving_ = true;
     Run(tuning.press);
+}
+
+eng::Vec2 ButtonFeedback::LaidOutSize() const {
+    const eng::Image& pic = engine().GetModule<eng::Renderer>().mainPicture();
+    for (const eng::UINode& n :
+         eng::CollectAllNodes(engine(), {float(pic.width()), float(pic.height())}))
+        if (n.object == object) return {n.rect.width, n.rect.height};
+    return object->GetComponent<eng::RectTransform>()->sizeDelta;
 }
 
 void ButtonFeedback::OnUIPointerUp(const eng::PointerData&) {
@@ -195,15 +212,18 @@ void ButtonFeedback::Rest() {
 }
 
 void ButtonFeedback::Apply(float f) {
-    object->localScale = {baseScale_.x * f, baseScale_.y * f, baseScale_.z};
-    // Scaling happens about the pivot; moving the pivot by what the shrink takes off its side
-    // keeps the rectangle's middle where it was.
     auto* rt = object->GetComponent<eng::RectTransform>();
-    if (!rt || rt->anchorMin.x != rt->anchorMax.x || rt->anchorMin.y != rt->anchorMax.y) return;
-    eng::Vec2 toMiddle{(0.5f - rt->pivot.x) * rt->sizeDelta.x,
-                       (0.5f - rt->pivot.y) * rt->sizeDelta.y};
-    rt->anchoredPosition = baseAnchored_ + eng::Vec2(baseScale_.x * toMiddle.x * (1 - f),
-                                                     baseScale_.y * toMiddle.y * (1 - f));
+    if (!rt) return;
+    // The rectangle itself is resized, by an even number of whole pixels each way, so framed
+    // faces are redrawn crisply at the new size and labels keep their own pixel size.
+    auto shrink = [](float size, float factor) { return 2 * std::round(size * (1 - factor) / 2); };
+    const eng::Vec2 cut{shrink(baseSize_.x, f), shrink(baseSize_.y, f)};
+    rt->sizeDelta = baseSizeDelta_ - cut;
+    // The rectangle shrinks towards its pivot; moving the pivot by what comes off its side keeps
+    // the middle where it was.
+    const eng::Vec3& s = object->localScale;
+    rt->anchoredPosition = baseAnchored_ + eng::Vec2((0.5f - rt->pivot.x) * cut.x * s.x,
+                                                     (0.5f - rt->pivot.y) * cut.y * s.y);
 }
 
 }  // namespace Lyren

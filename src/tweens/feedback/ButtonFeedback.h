@@ -1,17 +1,16 @@
 // What a button does besides its own work: a sound of its kind when it is clicked, and a squeeze
-// while it is held that springs back when it is let go. The squeeze scales the button's object
-// about the middle of its rectangle, so the point under the finger stays on the button. Its clips
-// and timing are read from assets/ui/button_feedback.json.
+// while it is held that springs back when it is let go. The squeeze resizes the button's
+// rectangle about its middle, so the point under the finger stays on the button and pixel text
+// on it stays whole. Its clips and timing are read from assets/ui/button_feedback.json.
 #pragma once
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/Component.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
 #include "tweens/SimpleAnimation.h"
 
 namespace eng {
@@ -25,7 +24,7 @@ class ButtonFeedback : public eng::Component {
   public:
     enum class ButtonType { forward = 0, back = 1, neutral = 2, bump = 3 };
 
-    // One squeeze move: towards `scale` (a factor of the button's own scale) over `duration`
+    // One squeeze move: towards `scale` (a factor of the button's own size) over `duration`
     // real seconds along `curve`.
     struct Move {
         float scale = 1;
@@ -49,7 +48,7 @@ class ButtonFeedback : public eng::Component {
     // The clip of `type` on the hub's effects source; nothing for a type outside the four.
     void PlaySound();
     const eng::ClipPtr& ClipOf(ButtonType t) const;
-    // The factor the squeeze applies to the button's scale now (1 at rest).
+    // The factor the squeeze applies to the button's size now (1 at rest).
     float squeeze() const { return squeeze_.value; }
     bool held() const { return held_; }
 
@@ -74,12 +73,12 @@ class ButtonFeedback : public eng::Component {
     void Run(const Move& m);
     void Apply(float factor);
     void Rest();
+    eng::Vec2 LaidOutSize() const;
 
     SimpleAnimation squeeze_{1, 1, 0.1f, SimpleAnimation::Curve::Linear, false, true};
     bool held_ = false;
     bool moving_ = false;  // the scale is the feedback's until the squeeze comes to rest
-    eng::Vec3 baseScale_{1, 1, 1};
-    eng::Vec2 baseAnchored_;
+    eng::Vec2 baseSize_, baseSizeDelta_, baseAnchored_;
 };
 
 }  // namespace Lyren

@@ -14,7 +14,7 @@ namespace Lyren {
 
 class UIDraggable : public eng::Component {
   public:
-    eng::Object* target = nullptr;         // the object moved
+    eng::Object* target = nullptr;            // the object moved
     eng::RectTransform* transform = nullptr;  // whose size limits the movement
     bool lockX = false;
     bool lockY = false;

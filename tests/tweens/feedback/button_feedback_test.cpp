@@ -1,12 +1,10 @@
-#include "tweens/feedback/ButtonFeedback.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
-#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -15,14 +13,15 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITree.h"
 #include "sound/SoundFixture.h"
+#include "tweens/feedback/ButtonFeedback.h"
 
 using namespace Lyren;
 using Type = ButtonFeedback::ButtonType;
 
 namespace {
 
-// A button pinned by its top-left corner, so scaling it about its pivot would pull its middle
-// towards that corner; game time stands still, as under an open menu. Four clips of distinct
+// A button pinned by its top-left corner, so shrinking it towards its pivot would pull its
+// middle towards that corner; game time stands still, as under an open menu. Four clips of distinct
 // constant levels tell from the effects mix which one sounded.
 struct Feedback : test::SoundTest {
     static constexpr float kFrame = 0.05f;
@@ -62,7 +61,8 @@ struct Feedback : test::SoundTest {
         eng::Rect2 r = Rect();
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    float Scale() const { return button->object->localScale.y; }
+    // Pixels off the rest size (40 × 20), an even number each way.
+    eng::Vec2 Size() { return {Rect().width, Rect().height}; }
 };
 
 TEST_F(Feedback, AHeldButtonShrinksAboutItsMiddleAndSpringsBackWhenLetGo) {
@@ -72,29 +72,31 @@ TEST_F(Feedback, AHeldButtonShrinksAboutItsMiddleAndSpringsBackWhenLetGo) {
     e.Frame(kFrame);
     EXPECT_TRUE(fb->held());
     // Press 1 → 0.8 over 0.1 s, then held there however long the finger stays.
-    const float pressed[] = {0.9f, 0.8f, 0.8f, 0.8f};
-    for (float want : pressed) {
+    const std::pair<float, eng::Vec2> pressed[] = {
+        {0.9f, {36, 18}}, {0.8f, {32, 16}}, {0.8f, {32, 16}}, {0.8f, {32, 16}}};
+    for (auto [factor, size] : pressed) {
         e.Frame(kFrame);
-        EXPECT_NEAR(Scale(), want, 1e-4f);
-        EXPECT_NEAR(Middle().x, middle.x, 1e-3f);
-        EXPECT_NEAR(Middle().y, middle.y, 1e-3f);
+        EXPECT_NEAR(fb->squeeze(), factor, 1e-4f);
+        EXPECT_EQ(Size(), size);
+        EXPECT_EQ(Middle(), middle);
     }
-    EXPECT_NEAR(Rect().width, 32, 1e-3f);
+    EXPECT_EQ(button->object->localScale, eng::Vec3(1, 1, 1)) << "labels keep their pixels";
 
     e.input.PointerUp(middle);
     e.Frame(kFrame);
     EXPECT_FALSE(fb->held());
-    // Release 0.8 → 1 over 0.2 s, then exactly the button's own scale and place again.
-    const float released[] = {0.85f, 0.9f, 0.95f, 1.f};
-    for (float want : released) {
+    // Release 0.8 → 1 over 0.2 s, then exactly the button's own size and place again.
+    const std::pair<float, float> released[] = {{0.85f, 34}, {0.9f, 36}, {0.95f, 38}, {1, 40}};
+    for (auto [factor, width] : released) {
         e.Frame(kFrame);
-        EXPECT_NEAR(Scale(), want, 1e-4f);
-        EXPECT_NEAR(Middle().x, middle.x, 1e-3f);
+        EXPECT_NEAR(fb->squeeze(), factor, 1e-4f);
+        EXPECT_EQ(Size().x, width);
+        EXPECT_EQ(Middle(), middle);
     }
     e.Frame(kFrame);
-    EXPECT_EQ(button->object->localScale, eng::Vec3(1, 1, 1));
-    EXPECT_EQ(button->object->GetComponent<eng::RectTransform>()->anchoredPosition,
-              eng::Vec2(30, -50));
+    auto* rt = button->object->GetComponent<eng::RectTransform>();
+    EXPECT_EQ(rt->sizeDelta, eng::Vec2(40, 20));
+    EXPECT_EQ(rt->anchoredPosition, eng::Vec2(30, -50));
 }
 
 TEST_F(Feedback, AClickPlaysTheClipOfTheButtonsKindOnTheEffectsSourceOnly) {
@@ -125,7 +127,7 @@ TEST_F(Feedback, APressThatTurnsIntoADragOrADisabledButtonLeavesNoSqueezeOrSound
     for (int i = 0; i < 8; ++i) e.Frame(kFrame);
     e.input.PointerUp(middle + eng::Vec2(0, 8));
     e.Frame(kFrame);
-    EXPECT_EQ(Scale(), 1);
+    EXPECT_EQ(Size(), eng::Vec2(40, 20));
     EXPECT_FALSE(hub->SFXSource->isPlaying());
 
     button->interactable = false;
@@ -133,7 +135,7 @@ TEST_F(Feedback, APressThatTurnsIntoADragOrADisabledButtonLeavesNoSqueezeOrSound
     e.Frame(kFrame);
     e.Frame(kFrame);
     EXPECT_FALSE(fb->held());
-    EXPECT_EQ(Scale(), 1);
+    EXPECT_EQ(Size(), eng::Vec2(40, 20));
     e.input.PointerUp(middle);
     e.Frame(kFrame);
     EXPECT_FALSE(hub->SFXSource->isPlaying());
@@ -145,14 +147,16 @@ TEST_F(Feedback, AButtonHiddenWhileHeldComesBackAtRestAndAMirroredOneStaysMirror
     e.input.PointerDown(middle);
     e.Frame(kFrame);
     e.Frame(kFrame);
-    EXPECT_NEAR(button->object->localScale.x, -0.9f, 1e-4f);
-    EXPECT_NEAR(Middle().x, middle.x, 1e-3f);
+    EXPECT_EQ(Size(), eng::Vec2(36, 18));
+    EXPECT_EQ(Middle(), middle);
     canvas->SetActive(false);
     e.input.PointerUp(middle);
     e.Frame(kFrame);
     canvas->SetActive(true);
     e.Frame(kFrame);
     EXPECT_EQ(button->object->localScale, eng::Vec3(-1, 1, 1));
+    EXPECT_EQ(Size(), eng::Vec2(40, 20));
+    EXPECT_EQ(Middle(), middle);
     EXPECT_FALSE(fb->held());
 }
 

@@ -1,5 +1,3 @@
-#include "tweens/feedback/UIDraggable.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -9,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "tweens/feedback/UIDraggable.h"
 
 using namespace Lyren;
 
@@ -45,12 +44,12 @@ TEST_F(Window, PointerMovementMovesThePanelUntilItsEdgeMeetsTheView) {
     };
     const Case cases[] = {
         {{0, 0}, {25, -30}, {0.25f, -0.3f}, false, false},
-        {{0, 0}, {300, 0}, {0.4f, 0}, false, false},     // (1.8 − 1.0) / 2
+        {{0, 0}, {300, 0}, {0.4f, 0}, false, false},  // (1.8 − 1.0) / 2
         {{0, 0}, {-300, 0}, {-0.4f, 0}, false, false},
-        {{0, 0}, {0, 500}, {0, 1.3f}, false, false},     // (3.2 − 0.6) / 2
+        {{0, 0}, {0, 500}, {0, 1.3f}, false, false},  // (3.2 − 0.6) / 2
         {{0, 0}, {20, 40}, {0.2f, 0}, false, true},
         {{0, 0}, {20, 40}, {0, 0.4f}, true, false},
-        {{0, 2}, {0, 10}, {0, 1.3f}, false, true},       // locked, and still held in the view
+        {{0, 2}, {0, 10}, {0, 1.3f}, false, true},  // locked, and still held in the view
         {{1, 0}, {0, 0}, {0.4f, 0}, true, true},
     };
     for (const Case& c : cases) {
