@@ -27,7 +27,7 @@ LAYERS = [
     ["engine"],
     ["progress/nrbf", "platform"],
     ["frame"],
-    ["sound", "tweens", "sheets", "menus/carousel", "story/text"],
+    ["sound", "tweens", "tweens/feedback", "sheets", "menus/carousel", "story/text"],
     ["world/records", "progress/records", "items/records"],
     ["frame/hub", "frame/camera"],
     ["generation", "story"],

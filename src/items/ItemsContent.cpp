@@ -24,6 +24,7 @@
 #include "items/records/ShopItem.h"
 #include "menus/carousel/Carousel.h"
 #include "sheets/SheetLoader.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/records/DataLibrary.h"
 
 namespace Lyren::ItemsContent {
@@ -187,7 +188,9 @@ InventoryItem* Entry(const Layout& L, eng::Object* strip, const json& desc, cons
     entry->item = item;
     entry->sprite = item->sprite;
     entry->indicator = L.Image("New", o, L.Section(slot, "dot"));
-    o->AddComponent<eng::Button>()->onClick.AddListener(entry, [entry] { entry->OnClick(); });
+    auto* pick = o->AddComponent<eng::Button>();
+    pick->onClick.AddListener(entry, [entry] { entry->OnClick(); });
+    ButtonFeedback::Attach(pick, ButtonFeedback::ButtonType::neutral);
     return entry;
 }
 
@@ -222,9 +225,11 @@ Inventory* BuildInventory(const Layout& L, const DataLibrary* lib, InventoryMenu
     eng::Button* use =
         L.TextButton("Use", panel->object, L.Section(L.j, "useButton"), &inv->button);
     use->onClick.AddListener(inv, [inv] { inv->UseItem(); });
+    ButtonFeedback::Attach(use, ButtonFeedback::ButtonType::forward);
     inv->useButton = use->object;
     eng::Button* back = L.TextButton("Back", panel->object, L.Section(L.j, "backButton"));
     back->onClick.AddListener(&menu, [&menu] { menu.Close(); });
+    ButtonFeedback::Attach(back, ButtonFeedback::ButtonType::back);
 
     menu.inventory = inv;
     menu.screen = screen;
@@ -256,7 +261,9 @@ NewItemIndicator* BuildBag(const Layout& L, InventoryMenu& menu) {
     canvas->AddComponent<eng::Canvas>()->sortingOrder = L.Int(desc, "sortingOrder", 5);
     menu.bag = canvas;
     eng::UIImage* bag = L.Image("Bag Button", canvas, desc);
-    bag->object->AddComponent<eng::Button>()->onClick.AddListener(&menu, [&menu] { menu.Open(); });
+    auto* bagButton = bag->object->AddComponent<eng::Button>();
+    bagButton->onClick.AddListener(&menu, [&menu] { menu.Open(); });
+    ButtonFeedback::Attach(bagButton, ButtonFeedback::ButtonType::forward);
     const json& markDesc = L.Section(desc, "mark");
     eng::UIImage* mark = L.Image("New Items", bag->object, markDesc);
     mark->raycastTarget = false;
@@ -290,7 +297,9 @@ Notification* BuildNotification(eng::Engine& e, const std::string& path) {
     shade->color = L.Colour(L.j, "shade", eng::Rgba(0, 0, 0, 0.4f));
     n->canvas = panel;
     eng::UIImage* box = L.Image("Box", panel, L.Section(L.j, "box"));
-    box->object->AddComponent<eng::Button>()->onClick.AddListener(n, [n] { n->OnClick(); });
+    auto* dismiss = box->object->AddComponent<eng::Button>();
+    dismiss->onClick.AddListener(n, [n] { n->OnClick(); });
+    ButtonFeedback::Attach(dismiss, ButtonFeedback::ButtonType::neutral);
     n->headerText = L.Label("Header", box->object, L.Section(L.j, "header"));
     n->image = L.Image("Picture", box->object, L.Section(L.j, "picture"));
     n->sublineText = L.Label("Subline", box->object, L.Section(L.j, "subline"));

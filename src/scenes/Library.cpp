@@ -19,6 +19,7 @@
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "tweens/GlobalAnimator.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/LibrarySceneManager.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenThumb.h"
@@ -73,9 +74,11 @@ void BuildLibraryScene(eng::Engine& e) {
     back->AddComponent<eng::RectTransform>()->Place({0.5f, 0}, {60, 14}, {0, 8});
     back->AddComponent<eng::TextLabel>(Field<std::string>(j, "back", "Back"))->alignment = {
         eng::HAlign::Center, eng::VAlign::Middle};
-    back->AddComponent<eng::Button>()->onClick.AddListener(back, [] {
+    auto* backButton = back->AddComponent<eng::Button>();
+    backButton->onClick.AddListener(back, [] {
         if (GameSystem::system) GameSystem::system->LoadTitleScene();
     });
+    ButtonFeedback::Attach(backButton, ButtonFeedback::ButtonType::back);
 
     eng::Object* page = e.CreateObject("Screens Page", canvas);
     page->AddComponent<eng::RectTransform>()->Stretch();
@@ -98,7 +101,9 @@ void BuildLibraryScene(eng::Engine& e) {
              -top - float(i / columns) * (size.y + spacing)});
         auto* thumb = o->AddComponent<ScreenThumb>();
         thumb->renderer = o->AddComponent<eng::UIImage>();
-        o->AddComponent<eng::Button>()->onClick.AddListener(o, [thumb] { OpenInEditor(thumb); });
+        auto* thumbButton = o->AddComponent<eng::Button>();
+        thumbButton->onClick.AddListener(o, [thumb] { OpenInEditor(thumb); });
+        ButtonFeedback::Attach(thumbButton, ButtonFeedback::ButtonType::forward);
         return o;
     };
     // Told when the folder holds nothing, so an empty page isn't mistaken for a failure.

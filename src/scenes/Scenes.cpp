@@ -29,6 +29,7 @@
 #include "scenes/StandIns.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/records/DataLibrary.h"
 
@@ -110,6 +111,8 @@ void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& 
     float w = b.value("width", 100.f), h = b.value("height", 17.f), gap = b.value("spacing", 5.f);
     float y = -b.value("top", 70.f);
     const nlohmann::json labels = all.value("labels", nlohmann::json::object());
+    // The kind of button a link is (its sound); forward unless named.
+    const nlohmann::json kinds = all.value("linkFeedback", nlohmann::json::object());
     for (const auto& link : scene.value("links", nlohmann::json::array())) {
         if (!link.is_string()) continue;
         std::string target = link.get<std::string>();
@@ -117,8 +120,13 @@ void BuildMenu(eng::Engine& e, const nlohmann::json& all, const nlohmann::json& 
         btn->AddComponent<eng::RectTransform>()->Place({0.5f, 1}, {w, h}, {0, y});
         auto* img = btn->AddComponent<eng::UIImage>(sprite);
         img->type = eng::UIImage::Type::Sliced;
-        btn->AddComponent<eng::Button>()->onClick.AddListener(btn,
-                                                              [target] { FollowLink(target); });
+        auto* button = btn->AddComponent<eng::Button>();
+        button->onClick.AddListener(btn, [target] { FollowLink(target); });
+        ButtonFeedback::ButtonType kind = ButtonFeedback::ButtonType::forward;
+        if (auto k = kinds.find(target); k != kinds.end() && k->is_string() &&
+                                         !ButtonFeedback::TypeFromName(k->get<std::string>(), kind))
+            eng::LogErrorF("The stand-in scenes: linkFeedback.{} is no button kind", target);
+        ButtonFeedback::Attach(button, kind);
         eng::Object* text = e.CreateObject("Label", btn);
         text->AddComponent<eng::RectTransform>()->Stretch();
         auto* t = text->AddComponent<eng::TextLabel>(labels.value(target, target));

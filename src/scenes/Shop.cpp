@@ -24,6 +24,7 @@
 #include "sheets/SheetLoader.h"
 #include "story/text/TextContent.h"
 #include "story/text/TextEngine.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/records/DataLibrary.h"
 
 namespace Lyren::Scenes {
@@ -234,6 +235,7 @@ ShopItemButton* BuildWare(Layout& L, eng::Object* strip, const ShopItem& item, b
     ware->text = L.Label("Price", o, L.Section(desc, "price"));
     ware->text->color = ware->textColour;
     button->onClick.AddListener(ware, [ware] { ware->OnClick(); });
+    ButtonFeedback::Attach(button, ButtonFeedback::ButtonType::neutral);
     o->SetActive(true);
     if (std::string c = L.Text(desc, "controller"); !c.empty())
         animator->LoadController(eng::Paths::Asset(c));
@@ -290,12 +292,15 @@ void BuildControls(Layout& L, eng::Object* panel, ShopMenu& shop) {
         rt->pivot.x = 0.5f;
         button->object->localScale.x = -1;
     }
+    ButtonFeedback::Attach(left, ButtonFeedback::ButtonType::neutral);
+    ButtonFeedback::Attach(right, ButtonFeedback::ButtonType::neutral);
     if (carousel) {
         left->onClick.AddListener(carousel, [carousel] { carousel->Decrement(); });
         right->onClick.AddListener(carousel, [carousel] { carousel->Increment(); });
     }
     eng::Button* close = L.PictureButton("Close", panel, L.Section(L.j, "close"));
     close->onClick.AddListener(&shop, [&shop] { shop.CloseMenu(); });
+    ButtonFeedback::Attach(close, ButtonFeedback::ButtonType::back);
 }
 
 }  // namespace

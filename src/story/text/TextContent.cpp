@@ -23,6 +23,7 @@
 #include "story/text/ContinueArrow.h"
 #include "story/text/SpeechBubble.h"
 #include "story/text/TextEngine.h"
+#include "tweens/feedback/ButtonFeedback.h"
 
 namespace Lyren {
 
@@ -151,7 +152,9 @@ TextEngine* BuildTextEngine(eng::Engine& e, eng::Object* parent, const std::stri
         panelImage->sprite = sliced;
         panelImage->type = eng::UIImage::Type::Sliced;
     }
-    panel->AddComponent<eng::Button>()->onClick.AddListener(box, [box] { box->Proceed(); });
+    auto* proceed = panel->AddComponent<eng::Button>();
+    proceed->onClick.AddListener(box, [box] { box->Proceed(); });
+    ButtonFeedback::Attach(proceed, ButtonFeedback::ButtonType::neutral);
 
     eng::Object* face = Element(e, "Portrait", panel, {0, 1}, t.Pair("portrait", "size", {40, 40}),
                                 t.Pair("portrait", "position", {7, -7}));
