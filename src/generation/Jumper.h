@@ -9,8 +9,8 @@
 namespace Lyren {
 
 struct JumpReach {
-    float minSpeed = 1, maxSpeed = 5;  // launch speeds at no and full pull
-    float maxPull = 1;                 // drag distance of a full pull
+    float minSpeed = 1, maxSpeed = 5;   // launch speeds at no and full pull
+    float maxPull = 1;                  // drag distance of a full pull
     const eng::Curve* curve = nullptr;  // normalised pull by normalised speed; unset, the identity
 };
 

@@ -183,13 +183,12 @@ TEST(ConvexHullWrap, RunsClockwiseFromTheLeftmostPointAndKeepsPointsOnItsEdges) 
          {{1, 1}, {0, 0}, {0.5f, 0.5f}, {0, 1}, {1, 0}},
          {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
         // The last wrap starts from the first input point, which wraps in once more.
-        {"a point on the left edge", {{1, 0}, {0, 0}, {0, 2}, {0, 1}, {1, 2}},
+        {"a point on the left edge",
+         {{1, 0}, {0, 0}, {0, 2}, {0, 1}, {1, 2}},
          {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0}, {1, 0}}},
         {"the leftmost point first", {{0, 0}, {1, 1}, {1, -1}}, {{0, 0}, {0, 0}, {1, 1}, {1, -1}}},
         // The collinear list outlives its wrap: the pair is listed again by the next one.
-        {"coincident points",
-         {{2, 2}, {2, 2}, {0, 0}},
-         {{0, 0}, {2, 2}, {2, 2}, {2, 2}, {2, 2}}},
+        {"coincident points", {{2, 2}, {2, 2}, {0, 0}}, {{0, 0}, {2, 2}, {2, 2}, {2, 2}, {2, 2}}},
     };
     for (const Case& c : cases) EXPECT_EQ(ConvexHull::ComputeHull(c.points), c.hull) << c.name;
 }
