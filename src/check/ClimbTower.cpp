@@ -274,6 +274,14 @@ Report Tower::Search(const Grid& grid, bool everywhere) {
     return r;
 }
 
+TrajectoryMapper& Tower::StandAt(const Landing& l) {
+    LoadAround(l.screen());
+    archer_->SetContact(const_cast<Contact*>(l.contact));
+    archer_->SetAnchorPosition(l.pos);
+    mapper_->Setup();
+    return *mapper_;
+}
+
 void Tower::Launches(const Grid& grid) {
     // Those of a whole run of the jump search, in its order.
     mapper_->testsPerFrame = grid.directions;

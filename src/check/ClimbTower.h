@@ -88,6 +88,11 @@ class Tower {
 
     int screenCount() const { return int(world_.screens.size()); }
 
+    // The archer standing at `l` with the screens around it loaded, and the jump search set to
+    // launch her from there (for measuring the planner and the search on real screens).
+    Lyren::TrajectoryMapper& StandAt(const Landing& l);
+    Lyren::Archer& archer() { return *archer_; }
+
   private:
     struct Circle {
         eng::Vec2 centre;

@@ -46,16 +46,18 @@ WorldCheck CheckWorld(World& world, const ArcherProps& props, const Grid& grid) 
                                      : "  not climbable: no standing place on the bottom row\n";
     } else if (r.climbed) {
         const Landing& last = r.landings[size_t(r.route.back())];
-        out += fmt::format("  climbable: out of the top from screen {} at {}, {} jumps, {} launches "
-                           "tried\n",
-                           last.screen(), Place(last), r.route.size(), r.launches);
+        out += fmt::format(
+            "  climbable: out of the top from screen {} at {}, {} jumps, {} launches "
+            "tried\n",
+            last.screen(), Place(last), r.route.size(), r.launches);
     } else {
         const Landing* top = &r.landings.front();
         for (const Landing& l : r.landings)
             if (l.pos.y > top->pos.y) top = &l;
-        out += fmt::format("  not climbable: highest place reached is screen {} at {}, {} "
-                           "launches tried\n",
-                           top->screen(), Place(*top), r.launches);
+        out += fmt::format(
+            "  not climbable: highest place reached is screen {} at {}, {} "
+            "launches tried\n",
+            top->screen(), Place(*top), r.launches);
     }
     return check;
 }
@@ -71,8 +73,8 @@ int CheckWorldFiles(const std::vector<std::string>& paths, std::ostream& out, st
             asset = WorldFile::Load(path, path);
             if (!asset || !asset->world) {
                 for (const eng::LogLine& line : capture.lines)
-                    if (line.level == eng::LogLevel::Error) err << "lyren-check: " << line.text
-                                                               << "\n";
+                    if (line.level == eng::LogLevel::Error)
+                        err << "lyren-check: " << line.text << "\n";
                 err << "lyren-check: " << path << ": not a world file that can be read\n";
                 status = std::max(status, int(kUnreadable));
                 continue;

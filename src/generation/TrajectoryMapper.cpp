@@ -236,10 +236,14 @@ void TrajectoryMapper::Search() {
 int TrajectoryMapper::TestRadial(int testCount, float speed) {
     if (!archer) return 0;
     const Flier flier = archer->flier();
+    // Nothing moves between the launches of one frame: they share what the planner reads.
+    const Plan plan(flier, target);
     Trajectory path;
     for (int i = 0; i < testCount; ++i) {
-        ComputeTrajectory(basePosition, flier, target, RadialLaunch(i, testCount, speed),
-                          kSearchPoints, path, allowedBounces, allowedBounces);
+        eng::Vec2 vel = RadialLaunch(i, testCount, speed);
+        path = Trajectory(basePosition, vel);
+        path.positions.reserve(size_t(kSearchPoints + std::max(0, allowedBounces)));
+        Leg(plan, basePosition, vel, kSearchPoints, path, allowedBounces);
         if (path.succeeded) SaveTrajectory(std::move(path));
     }
     return 0;
