@@ -33,7 +33,7 @@ LAYERS = [
     ["generation", "story"],
     ["archer"],
     ["world"],
-    ["creatures", "items", "progress"],
+    ["creatures", "items", "progress", "check"],
     ["menus", "editor"],
     ["scenes"],
     ["app", "tools", "bench"],

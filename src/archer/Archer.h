@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/audio/AudioClip.h"
 #include "generation/Flier.h"
+#include "generation/Jumper.h"
 #include "generation/Trajectory.h"
 #include "tweens/SimpleAnimation.h"
 
@@ -34,7 +35,7 @@ class DyeHandler;
 class Contact;
 class InputCapture;
 
-class Archer : public eng::Component {
+class Archer : public eng::Component, public Jumper {
   public:
     using ArcherEvent = eng::Event<>;
 
@@ -84,7 +85,7 @@ class Archer : public eng::Component {
     ArcherEvent jumpEvent, landEvent;
 
     // Her state, as the rules name it.
-    eng::Vec2 anchorPosition() const { return anchorPosition_; }
+    eng::Vec2 anchorPosition() const override { return anchorPosition_; }
     float pull() const { return pull_; }
     float normalizedPull() const { return normalizedPull_; }
     Contact* contact() const { return contact_; }
@@ -132,7 +133,11 @@ class Archer : public eng::Component {
     eng::Vec2 getTrajectoryTerminalPosition() const;
     // What her paths are planned with: her body's mass, her collider's material and the contact
     // she stands on (or launched from).
-    Flier flier() const;
+    Flier flier() const override;
+    // Her speeds and pull, for the jump search.
+    JumpReach jumpReach() const override {
+        return {tuning.minSpeed, tuning.maxSpeed, tuning.maxPull, &tuning.curve};
+    }
 
     void HitchToContact(Contact* c, bool teleport);
     void TeleportToPoint(eng::Vec3 point);

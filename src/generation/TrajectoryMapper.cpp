@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/Helpers.h"
+#include "generation/Jumper.h"
 
 namespace Lyren {
 
@@ -183,6 +184,90 @@ eng::Collider* TrajectoryMapper::CheckForCollisions(eng::Vec2 posA, eng::Vec2 po
 bool TrajectoryMapper::CheckForWalls(eng::Vec2 posA, eng::Vec2 posB) {
     const Caster cast = Caster::Current();
     return bool(cast.Cast(posA, posB - posA, cast.walls));
+}
+
+SearchedSolution* SolutionGroups::Find(const std::string& key) {
+    for (auto& [k, g] : groups_)
+        if (k == key) return g.get();
+    return nullptr;
+}
+
+SearchedSolution& SolutionGroups::Insert(std::string key, SearchedSolution group) {
+    groups_.emplace_back(std::move(key), std::make_unique<SearchedSolution>(std::move(group)));
+    return *groups_.back().second;
+}
+
+eng::Vec2 TrajectoryMapper::targetPos() const {
+    if (!target) return {};
+    eng::Vec3 p = target->position();
+    return {p.x, p.y};
+}
+
+void TrajectoryMapper::Setup() {
+    currentFrame = 0;
+    solutions = std::make_unique<SolutionGroups>();
+    basePosition = archer ? archer->anchorPosition() : eng::Vec2{};
+}
+
+void TrajectoryMapper::SearchTarget(const eng::Object* c) {
+    target = c;
+    Setup();
+}
+
+float TrajectoryMapper::SpeedOfFrame(int frame) const {
+    JumpReach reach = archer ? archer->jumpReach() : JumpReach{};
+    if (totalAllowedFrames <= 0) return reach.maxSpeed;
+    int k = (7 * frame) % totalAllowedFrames;
+    return reach.maxSpeed +
+           float(k) / float(totalAllowedFrames) * (reach.minSpeed - reach.maxSpeed);
+}
+
+eng::Vec2 TrajectoryMapper::RadialLaunch(int i, int testCount, float speed) {
+    return Helpers::RotateVector(eng::Vec2::up(), 360.f / float(testCount) * float(i)) * speed;
+}
+
+void TrajectoryMapper::Search() {
+    if (finished()) return;
+    TestRadial(testsPerFrame, SpeedOfFrame(currentFrame));
+    PlotSolutions();
+    currentFrame += 1;
+}
+
+int TrajectoryMapper::TestRadial(int testCount, float speed) {
+    if (!archer) return 0;
+    const Flier flier = archer->flier();
+    // Nothing moves between the launches of one frame: they share what the planner reads.
+    const Plan plan(flier, target);
+    Trajectory path;
+    for (int i = 0; i < testCount; ++i) {
+        eng::Vec2 vel = RadialLaunch(i, testCount, speed);
+        path = Trajectory(basePosition, vel);
+        path.positions.reserve(size_t(kSearchPoints + std::max(0, allowedBounces)));
+        Leg(plan, basePosition, vel, kSearchPoints, path, allowedBounces);
+        if (path.succeeded) SaveTrajectory(std::move(path));
+    }
+    return 0;
+}
+
+void TrajectoryMapper::SaveTrajectory(Trajectory t) {
+    if (!solutions) solutions = std::make_unique<SolutionGroups>();
+    std::string key = t.GetColliderID();
+    if (SearchedSolution* group = solutions->Find(key)) {
+        group->Add(std::move(t));
+        return;
+    }
+    std::vector<eng::Collider*> walls = t.colliders;
+    solutions->Insert(std::move(key), SearchedSolution(this, std::move(walls), std::move(t)));
+}
+
+void TrajectoryMapper::PlotSolutions() {
+    if (!solutions) return;
+    for (auto& [key, group] : *solutions) group->CalculateHull(*this);
+}
+
+SearchedSolution* TrajectoryMapper::GetRandomSolution() {
+    if (!solutions || solutions->empty()) return nullptr;
+    return &solutions->front();
 }
 
 }  // namespace Lyren

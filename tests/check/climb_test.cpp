@@ -1,5 +1,6 @@
 // Every built-in world can be climbed with the archer's tuning: from the first standing place a
 // chain of jumps, each planned and flown as the game flies it, leaves the top screen upwards.
+// The climbs are lyren-check's; its own test runs the tool.
 // ClimbDiagnostics.cpp lists the switches that print or draw what the search found.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -9,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ClimbTower.h"
-#include "ScreenRows.h"
+#include "check/ClimbTower.h"
+#include "check/WorldCheck.h"
 #include "engine/Log.h"
+#include "world/ScreenRows.h"
 #include "world/records/DataLibrary.h"
 
 using namespace Lyren;
@@ -42,16 +44,21 @@ TEST(Climb, EveryBuiltInWorldCanBeClimbedFromItsFirstStandingPlace) {
     eng::SetLogEcho(false);
     DataLibrary library = DataLibrary::LoadFromAssets();
     ArcherProps props = ArcherProps::Load();
+    const climb::Grid grid = climb::Grid::Load();
     int searched = 0;
     for (const ScriptableWorld& asset : library.worlds) {
         if (asset.GUID == kSampleGUID || !asset.world) continue;
         World world = *asset.world;
         if (Env("LYREN_CLIMB_ONLY") && world.name != Env("LYREN_CLIMB_ONLY")) continue;
         ++searched;
-        climb::Tower tower(world, props);
-        climb::Report r = tower.Search({});
-        Look(tower, world, r);
-        EXPECT_TRUE(r.climbed) << tower.Describe(r);
+        climb::WorldCheck check = climb::CheckWorld(world, props, grid);
+        if (Env("LYREN_CLIMB_GENTLEST") || Env("LYREN_CLIMB_VERBOSE") ||
+            Env("LYREN_CLIMB_PICTURES")) {
+            climb::Tower tower(world, props);
+            climb::Report r = tower.Search(grid);
+            Look(tower, world, r);
+        }
+        EXPECT_TRUE(check.climbed) << world.name << ":\n" << check.text;
     }
     EXPECT_GT(searched, 0) << "no built-in world to climb";
 }
@@ -106,10 +113,9 @@ TEST(Climb, TheSearchFindsAWayOutOnlyWhereThereIsOne) {
         World world(c.name);
         world.environment = Environment::kind::Forest;
         for (const auto& rows : c.screens) world.screens.push_back(ScreenFromRows(rows));
-        climb::Tower tower(world, props);
-        climb::Report r = tower.Search(kCoarse);
-        if (Env("LYREN_CLIMB_VERBOSE")) std::cout << tower.Describe(r);
-        EXPECT_EQ(r.climbed, c.climbed) << tower.Describe(r);
-        EXPECT_EQ(r.highestScreen(), c.highestScreen) << tower.Describe(r);
+        climb::WorldCheck check = climb::CheckWorld(world, props, kCoarse);
+        if (Env("LYREN_CLIMB_VERBOSE")) std::cout << check.text;
+        EXPECT_EQ(check.climbed, c.climbed) << c.name << ":\n" << check.text;
+        EXPECT_EQ(check.report.highestScreen(), c.highestScreen) << c.name << ":\n" << check.text;
     }
 }

@@ -15,8 +15,8 @@
 #include <set>
 #include <unordered_map>
 
-#include "ClimbTower.h"
 #include "archer/Contact.h"
+#include "check/ClimbTower.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/render/Image.h"
@@ -24,7 +24,7 @@
 #include "generation/TrajectoryMapper.h"
 #include "world/ScreenWriter.h"
 
-namespace climb {
+namespace Lyren::climb {
 
 using eng::Vec2;
 using Lyren::Contact;
@@ -217,4 +217,4 @@ bool Tower::Picture(const Report& r, const std::string& path, int first, int las
     return sheet.SavePng(path);
 }
 
-}  // namespace climb
+}  // namespace Lyren::climb

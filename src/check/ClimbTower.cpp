@@ -1,4 +1,4 @@
-#include "ClimbTower.h"
+#include "check/ClimbTower.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +9,8 @@
 
 #include "archer/Archer.h"
 #include "archer/Contact.h"
+#include "engine/JsonFile.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -20,7 +22,7 @@
 #include "world/TerrainContent.h"
 #include "world/records/DataLibrary.h"
 
-namespace climb {
+namespace Lyren::climb {
 
 using eng::Vec2;
 using Lyren::Archer;
@@ -47,6 +49,22 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 }
 
 }  // namespace
+
+Grid Grid::Load(const std::string& path) {
+    Grid g;
+    nlohmann::json j;
+    if (!eng::ReadJsonAsset(path, j, "jump search tuning")) return g;
+    auto read = [&](const char* key, int& out) {
+        if (!j.contains(key)) return;
+        if (j[key].is_number_integer() && j[key].get<int>() > 0)
+            out = j[key].get<int>();
+        else
+            eng::LogErrorF("{}: {}: expected a whole number above 0", path, key);
+    };
+    read("testsPerFrame", g.directions);
+    read("totalAllowedFrames", g.speeds);
+    return g;
+}
 
 int ViewAt(float y) {
     return int(std::floor((y + kBlock) / kScreenHeight));
@@ -108,6 +126,11 @@ Tower::Tower(Lyren::World& world, const Lyren::ArcherProps& props)
     archer_->collider = box;
     archer_->tuning.minSpeed = props_.minSpeed;
     archer_->tuning.maxSpeed = props_.maxSpeed;
+
+    eng::Object* m = e.CreateObject("Jump search");
+    m->SetActive(false);
+    mapper_ = m->AddComponent<TrajectoryMapper>();
+    mapper_->archer = archer_;
 
     bands_.resize(size_t(std::ceil(screenCount() * kScreenHeight / kBand)) + 2);
     for (Contact* c : e.FindComponents<Contact>()) {
@@ -213,16 +236,7 @@ Report Tower::Search(const Grid& grid, bool everywhere) {
     first.pos = start;
     r.landings.push_back(first);
 
-    // The slowest launch a drag can make lies a little above the archer's minimum speed.
-    launches_.clear();
-    for (int s = grid.speeds; s >= 1; --s) {
-        float f = 0.1f + 0.9f * float(s - 1) / float(std::max(1, grid.speeds - 1));
-        float speed = props_.minSpeed + f * (props_.maxSpeed - props_.minSpeed);
-        for (int d = 0; d < grid.directions; ++d) {
-            float a = 6.2831853f * float(d) / float(grid.directions);
-            launches_.push_back(Vec2{-std::sin(a), std::cos(a)} * speed);
-        }
-    }
+    Launches(grid);
 
     // Highest resting place first: a climbable world is climbed long before its low corners
     // are all explored, and an unclimbable one is explored all the same.
@@ -260,6 +274,26 @@ Report Tower::Search(const Grid& grid, bool everywhere) {
     return r;
 }
 
+TrajectoryMapper& Tower::StandAt(const Landing& l) {
+    LoadAround(l.screen());
+    archer_->SetContact(const_cast<Contact*>(l.contact));
+    archer_->SetAnchorPosition(l.pos);
+    mapper_->Setup();
+    return *mapper_;
+}
+
+void Tower::Launches(const Grid& grid) {
+    // Those of a whole run of the jump search, in its order.
+    mapper_->testsPerFrame = grid.directions;
+    mapper_->totalAllowedFrames = grid.speeds;
+    launches_.clear();
+    for (int f = 0; f < grid.speeds; ++f) {
+        float speed = mapper_->SpeedOfFrame(f);
+        for (int d = 0; d < grid.directions; ++d)
+            launches_.push_back(TrajectoryMapper::RadialLaunch(d, grid.directions, speed));
+    }
+}
+
 std::vector<Vec2> Tower::StuckRestingPlaces() {
     std::vector<Vec2> stuck;
     for (int s = 0; s < screenCount(); ++s) {
@@ -295,4 +329,4 @@ void Tower::LoadAround(int screen) {
     }
 }
 
-}  // namespace climb
+}  // namespace Lyren::climb

@@ -1,11 +1,12 @@
 // A whole world written into one headless engine by the game's screen writers, stacked as the
 // scroller stacks them (screen L's block (0, 0) at (0, 3.2 L)), and a search over it for a chain
-// of jumps the archer could make: from a resting place, launches on a grid of directions and
-// speeds within the archer's limits are planned by the path planner and flown as the archer flies
-// them — one planned point per physics step, the first accepting contact on each moved segment
-// catches it, the launch contact is out of reach for its timeout, and the flight is re-planned
-// where it leaves the view of a screen, as the scroller makes it. Every new contact caught is a
-// new resting place; the search goes on until a flight leaves the top screen upwards.
+// of jumps the archer could make: from a resting place, the launches the jump search tries (its
+// directions round the circle at the speeds of its frames) are planned by the path planner and
+// flown as the archer flies them — one planned point per physics step, the first accepting contact
+// on each moved segment catches it, the launch contact is out of reach for its timeout, and the
+// flight is re-planned where it leaves the view of a screen, as the scroller makes it. Every new
+// contact caught is a new resting place; the search goes on until a flight leaves the top screen
+// upwards.
 #pragma once
 
 #include <memory>
@@ -22,9 +23,10 @@ class Archer;
 class Contact;
 class GameSystem;
 class ScreenWriter;
+class TrajectoryMapper;
 }  // namespace Lyren
 
-namespace climb {
+namespace Lyren::climb {
 
 constexpr float kBlock = 0.16f;
 // Stacked screens are this far apart.
@@ -33,9 +35,14 @@ constexpr float kScreenHeight = Lyren::Screen::totalH * kBlock;
 // The screen whose view holds height y: the view of screen L shows its rows −1 … 18.
 int ViewAt(float y);
 
+// The jump search's launches: `directions` a frame evenly round the circle from straight up, and
+// `speeds` frames, from the fastest launch down to a 1/speeds of the way above the slowest.
 struct Grid {
-    int directions = 48;  // evenly round the circle, starting straight up
-    int speeds = 10;      // from a tenth of the way above the slowest launch to the fastest
+    int directions = 48;
+    int speeds = 10;
+    // The search's tuning (generation/search.json); a missing or damaged file is logged and
+    // gives the values above.
+    static Grid Load(const std::string& path = "generation/search.json");
 };
 
 struct Landing {
@@ -81,6 +88,11 @@ class Tower {
 
     int screenCount() const { return int(world_.screens.size()); }
 
+    // The archer standing at `l` with the screens around it loaded, and the jump search set to
+    // launch her from there (for measuring the planner and the search on real screens).
+    Lyren::TrajectoryMapper& StandAt(const Landing& l);
+    Lyren::Archer& archer() { return *archer_; }
+
   private:
     struct Circle {
         eng::Vec2 centre;
@@ -91,6 +103,7 @@ class Tower {
     // the top screen first.
     bool Fly(const Landing& from, eng::Vec2 velocity, Landing& landing, bool& escaped,
              std::vector<eng::Vec2>* trace = nullptr);
+    void Launches(const Grid& grid);
     Lyren::Contact* ContactOnSegment(eng::Vec2 a, eng::Vec2 b) const;
     void LoadAround(int screen);
 
@@ -98,6 +111,7 @@ class Tower {
     Lyren::ArcherProps props_;
     std::unique_ptr<eng::Engine> e_;
     Lyren::GameSystem* hub_ = nullptr;
+    Lyren::TrajectoryMapper* mapper_ = nullptr;
     Lyren::Archer* archer_ = nullptr;
     std::vector<Lyren::ScreenWriter*> writers_;
     // Contact circles by band of height, so a segment asks the physics only near a contact.
@@ -108,4 +122,4 @@ class Tower {
     eng::Vec2 exitLaunch_;             // the launch that left the top
 };
 
-}  // namespace climb
+}  // namespace Lyren::climb
