@@ -1,9 +1,13 @@
 #include "app/Report.h"
 
 #include "archer/Archer.h"
+#include "archer/Contact.h"
+#include "editor/EditorToolBar.h"
 #include "engine/Engine.h"
+#include "engine/tilemap/Tilemap.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
+#include "world/ScreenWriter.h"
 #include "world/records/DataLibrary.h"
 
 namespace Lyren {
@@ -23,6 +27,55 @@ std::string ItemName(const DataLibrary* lib, const std::string& guid) {
     return guid;
 }
 
+const char* StateName(EditorToolBar::EditorState s) {
+    switch (s) {
+        case EditorToolBar::EditorState::Paint:
+            return "Paint";
+        case EditorToolBar::EditorState::Window:
+            return "Window";
+        case EditorToolBar::EditorState::Play:
+            return "Play";
+    }
+    return "unknown";
+}
+
+const char* KindName(Block::Kind k) {
+    switch (k) {
+        case Block::Kind::filled:
+            return "filled";
+        case Block::Kind::window:
+            return "window";
+        case Block::Kind::solution:
+            return "solution";
+        default:
+            return "empty";
+    }
+}
+
+// In the level editor: the mode, and the block the archer rests on (the ground under the contact
+// it holds), as a cell of the active screen.
+nlohmann::json EditorReport(const eng::Engine& e, const Archer* archer) {
+    const auto bars = e.FindComponents<EditorToolBar>();
+    if (bars.empty()) return nullptr;
+    const EditorToolBar* bar = bars.front();
+    nlohmann::json r;
+    r["state"] = StateName(bar->state);
+    r["restingOn"] = nullptr;
+    const ScreenWriter* w = bar->writer();
+    const Contact* c = archer && !archer->isInFlight() ? archer->contact() : nullptr;
+    if (c && w && bar->map()) {
+        const eng::Vec3i cell = bar->GetMapPosFromWorld(c->position());
+        const eng::Vec3i local = cell - w->mapOrigin();
+        eng::TileBase* t = bar->map()->GetTile(cell);
+        Block::Kind kind = t && t == bar->tile            ? Block::Kind::filled
+                           : t && t == bar->indicatorTile ? Block::Kind::solution
+                           : t && t == bar->windowTile    ? Block::Kind::window
+                                                          : Block::Kind::empty;
+        r["restingOn"] = {{"column", local.x}, {"row", local.y}, {"kind", KindName(kind)}};
+    }
+    return r;
+}
+
 }  // namespace
 
 nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
@@ -37,6 +90,7 @@ nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
     } else {
         r["archer"] = nullptr;
     }
+    r["editor"] = EditorReport(e, archer);
     if (!sys) return r;
     const SaveData& s = sys->saveData;
     r["world"] = {{"id", s.world.id}, {"name", s.world.name}, {"screens", s.world.screens.size()}};

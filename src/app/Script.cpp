@@ -63,10 +63,28 @@ std::string ParseLine(const std::string& line, ScriptCommand& c) {
         if (c.arg.empty()) return "tap takes the label of a button";
     } else if (verb == "key") {
         c.kind = K::Key;
-        auto k = w.size() == 1 ? eng::KeyFromName(w[0]) : std::nullopt;
+        std::vector<std::string> names;
+        if (w.size() == 1) {
+            std::string all = w[0];
+            // "Ctrl+Z": keys joined by '+', the last one pressed while the others are held.
+            for (size_t at = all.find('+');
+                 at != std::string::npos && at > 0 && at + 1 < all.size(); at = all.find('+')) {
+                names.push_back(all.substr(0, at));
+                all = all.substr(at + 1);
+            }
+            names.push_back(all);
+        }
+        std::optional<eng::Key> k = names.empty() ? std::nullopt : eng::KeyFromName(names.back());
+        for (size_t i = 0; k && i + 1 < names.size(); ++i) {
+            auto m = eng::KeyFromName(names[i]);
+            if (!m)
+                k.reset();
+            else
+                c.modifiers.push_back(*m);
+        }
         if (!k)
             return "key takes one key name (Escape, F11, Up, Down, Left, Right, Return, L, C, =, "
-                   "Space)";
+                   "Space, Z, Y; held keys joined by +, as in Ctrl+Z)";
         c.key = *k;
     } else if (verb == "screenshot") {
         c.kind = K::Screenshot;

@@ -31,6 +31,7 @@ struct ScriptCommand {
     eng::Vec2 a, b;    // points in picture pixels, x from the left, y from the top
     std::string arg;   // tap label, screenshot file, scene name
     eng::Key key = eng::Key::Other;
+    std::vector<eng::Key> modifiers;  // held around `key`: "key Ctrl+Shift+Z"
 };
 
 struct Script {

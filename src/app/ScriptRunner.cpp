@@ -142,9 +142,11 @@ int ScriptRunner::RunOne(const ScriptCommand& c) {
             break;
         }
         case K::Key:
+            for (eng::Key m : c.modifiers) in.KeyDown(m);
             in.KeyDown(c.key);
             Frames(1);
             in.KeyUp(c.key);
+            for (eng::Key m : c.modifiers) in.KeyUp(m);
             break;
         case K::Screenshot:
             if (!engine_.GetModule<eng::Renderer>().SavePng(c.arg))

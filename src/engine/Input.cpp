@@ -24,6 +24,10 @@ std::optional<Key> KeyFromName(std::string_view name) {
         {"f11", Key::F11},
         {"space", Key::Space},
         {"backspace", Key::Backspace},
+        {"z", Key::Z},
+        {"y", Key::Y},
+        {"ctrl", Key::Ctrl},
+        {"shift", Key::Shift},
         {"ac back", Key::Escape},
     };
     std::string lower;

@@ -28,6 +28,10 @@ enum class Key {
     F11,
     Space,
     Backspace,
+    Z,
+    Y,
+    Ctrl,
+    Shift,
     Other
 };
 

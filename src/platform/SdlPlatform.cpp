@@ -50,6 +50,16 @@ Key MapKey(SDL_Keycode k) {
             return Key::Space;
         case SDLK_BACKSPACE:
             return Key::Backspace;
+        case SDLK_z:
+            return Key::Z;
+        case SDLK_y:
+            return Key::Y;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Ctrl;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             return Key::Other;
     }

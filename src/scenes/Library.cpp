@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "editor/EditorLink.h"
 #include "engine/Camera.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
@@ -45,12 +46,6 @@ T Field(const nlohmann::json& j, const char* key, T fallback) {
     }
 }
 
-// Opens the thumbnail's screen in the level editor.
-void OpenInEditor(const ScreenThumb* thumb) {
-    if (!thumb || !GameSystem::system) return;
-    ScreenSaveLoader::editorScreenPath = thumb->screenPath;
-    GameSystem::system->LoadEditorScene();
-}
 }  // namespace
 
 void BuildLibraryScene(eng::Engine& e) {
@@ -90,8 +85,11 @@ void BuildLibraryScene(eng::Engine& e) {
     auto* manager = e.CreateObject("Library")->AddComponent<LibrarySceneManager>();
     manager->screensPage = page;
     // Each new thumbnail takes the next place of the grid, row by row from the top.
-    manager->screenThumb = [manager, columns, size, spacing, top](eng::Engine& en,
-                                                                  eng::Object* parent) {
+    eng::Rgba damagedColour{0.55f, 0.18f, 0.18f, 1};
+    eng::Rgba::FromHex(Field<std::string>(j, "damagedColour", "#8c2f2f").c_str(), damagedColour);
+    const std::string damagedText = Field<std::string>(j, "damaged", "Damaged");
+    manager->screenThumb = [manager, columns, size, spacing, top, damagedColour, damagedText](
+                               eng::Engine& en, eng::Object* parent) {
         const int i = int(manager->thumbs.size());
         const float rowWidth = float(columns) * size.x + float(columns - 1) * spacing;
         eng::Object* o = en.CreateObject("Screen Thumb", parent);
@@ -101,9 +99,23 @@ void BuildLibraryScene(eng::Engine& e) {
              -top - float(i / columns) * (size.y + spacing)});
         auto* thumb = o->AddComponent<ScreenThumb>();
         thumb->renderer = o->AddComponent<eng::UIImage>();
-        auto* thumbButton = o->AddComponent<eng::Button>();
-        thumbButton->onClick.AddListener(o, [thumb] { OpenInEditor(thumb); });
-        ButtonFeedback::Attach(thumbButton, ButtonFeedback::ButtonType::forward);
+        // A file that can't be read is marked, and its link opens nothing.
+        eng::Object* mark = en.CreateObject("Damaged", o);
+        mark->AddComponent<eng::RectTransform>()->Stretch();
+        auto* cover = mark->AddComponent<eng::UIImage>();
+        cover->color = damagedColour;
+        cover->raycastTarget = false;
+        eng::Object* text = en.CreateObject("Label", mark);
+        text->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {size.x + spacing, 14});
+        text->AddComponent<eng::TextLabel>(damagedText)->alignment = {eng::HAlign::Center,
+                                                                      eng::VAlign::Middle};
+        mark->SetActive(false);
+        thumb->damagedMark = mark;
+        auto* link = o->AddComponent<EditorLink>();
+        link->scene = Scenes::kEditor;
+        link->thumb = thumb;
+        link->button = o->AddComponent<eng::Button>();
+        ButtonFeedback::Attach(link->button, ButtonFeedback::ButtonType::forward);
         return o;
     };
     // Told when the folder holds nothing, so an empty page isn't mistaken for a failure.

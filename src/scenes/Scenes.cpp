@@ -22,6 +22,7 @@
 #include "frame/hub/GameSystem.h"
 #include "items/Ads.h"
 #include "scenes/Content.h"
+#include "scenes/Editor.h"
 #include "scenes/GameScene.h"
 #include "scenes/Library.h"
 #include "scenes/Practice.h"
@@ -236,7 +237,7 @@ std::span<const SceneEntry> SceneTable() {
         {kTitle, "title", standIn(kTitle)},
         {kWorldSelect, "worlds", standIn(kWorldSelect)},
         {kGame, "game", [](eng::Engine& e) { BuildGameScene(e); }},
-        {kEditor, "editor", standIn(kEditor)},
+        {kEditor, "editor", [](eng::Engine& e) { BuildEditorScene(e); }},
         {kSettings, "settings", standIn(kSettings)},
         {kAbout, "about", standIn(kAbout)},
         {kTutorial, "tutorial", standIn(kTutorial)},

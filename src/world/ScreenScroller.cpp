@@ -50,8 +50,17 @@ void ScreenScroller::StartInEditor() {
         ownWorld_ = std::make_unique<World>("new editor world");
         world = ownWorld_.get();
     }
-    if (!ScreenSaveLoader::editorScreenPath.empty())
-        world->screens.push_back(ScreenSaveLoader::LoadScreen(ScreenSaveLoader::editorScreenPath));
+    if (!ScreenSaveLoader::editorScreenPath.empty()) {
+        if (auto s = ScreenSaveLoader::TryLoadScreen(ScreenSaveLoader::editorScreenPath)) {
+            world->screens.push_back(std::move(*s));
+        } else {
+            // A file that can't be read is left as it is: the editor starts a new screen, which
+            // is stored in a file of its own.
+            eng::LogWarningF("The editor starts a new screen instead of {}",
+                             ScreenSaveLoader::editorScreenPath);
+            ScreenSaveLoader::editorScreenPath.clear();
+        }
+    }
     UnloadScreens();
     SetupScreens();
 }
@@ -216,7 +225,9 @@ void ScreenScroller::Update() {
     if (y < view.yMin() && levelIndex > 0) CycleDown();
     if (y > view.yMax()) CycleUp();
     if (lyren->shouldSave()) {
-        if (ScreenSaveLoader::editorScreenPath.empty()) {
+        // Trying a screen in the level editor is no climb: the saved progress keeps the
+        // player's own world and place.
+        if (ScreenSaveLoader::editorScreenPath.empty() && !GameSystem::isEditor()) {
             SaveInfo();
             // Each landing reaches the disk, so progress outlives a process that is killed.
             if (!GameSystem::isEditor()) GameSystem::Save();

@@ -13,7 +13,11 @@ namespace Lyren {
 
 void ScreenThumb::DisplayScreen(const std::string& path, const Screen* s) {
     screenPath = path;
-    if (!s) return;
+    if (damagedMark) damagedMark->SetActive(!s);
+    if (!s) {
+        screen.reset();
+        return;
+    }
     screen = *s;
     texture =
         eng::Texture::Create(Screen::w, Screen::h, eng::Rgba::white(), eng::FilterMode::Point);

@@ -11,6 +11,7 @@
 #include "world/records/Screen.h"
 
 namespace eng {
+class Object;
 class Texture;
 class UIImage;
 }  // namespace eng
@@ -23,6 +24,11 @@ class ScreenThumb : public eng::Component {
     std::optional<Screen> screen;
     eng::UIImage* renderer = nullptr;
     std::shared_ptr<eng::Texture> texture;
+    // Shown over the thumbnail when its file could not be read.
+    eng::Object* damagedMark = nullptr;
+
+    // The file could not be read as a screen: it is shown as damaged and never opened.
+    bool damaged() const { return !screen; }
 
     // Remembers the file and screen and draws the picture; without a screen (a file that could
     // not be read) the thumbnail stays without a picture.
