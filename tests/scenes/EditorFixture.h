@@ -70,8 +70,7 @@ struct EditorScene : ::testing::Test {
     bool HasCollider(int x, int y) const { return writer()->collidersByPos.Contains({x, y, 0}); }
     // The world point at the centre of local cell (x, y) of the active screen.
     eng::Vec2 At(int x, int y) const {
-        return eng::Vec2(writer()->S2W(eng::Vec2(float(x), float(y)))) +
-               eng::Vec2(0.08f, 0.08f);
+        return eng::Vec2(writer()->S2W(eng::Vec2(float(x), float(y)))) + eng::Vec2(0.08f, 0.08f);
     }
     // One stroke from cell a to cell b, as the painting surface makes it.
     void Stroke(eng::Vec2 from, eng::Vec2 to) {
