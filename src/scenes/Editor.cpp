@@ -289,7 +289,8 @@ void BuildDrawer(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar, Screen
     int column = 0;
     auto place = [&](const std::string& name, eng::TileBase* tile, auto onClick) {
         const float x = column == 0 ? -button.x / 2 - gap / 2 : button.x / 2 + gap / 2;
-        eng::Button* b = IconButton(e, content, name, art.button, nullptr, button, {x, y});
+        eng::Button* b = IconButton(e, content, name, art.button,
+                                    tile ? nullptr : art.Icon("eraser"), button, {x, y});
         auto* tb = b->object->AddComponent<TileButton>();
         tb->button = b;
         tb->tile = tile;
