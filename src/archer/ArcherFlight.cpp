@@ -307,6 +307,8 @@ void Archer::FinishLevel(eng::Vec2 posA, eng::Vec2 posB) {
 void Archer::DropFromPosition() {
     trajectory_ = TrajectoryMapper::ComputeTrajectory(Position(), flier(), {}, kPlanPoints,
                                                       Trajectory(), kBounces, nullptr);
+    // The drop is replayed from now, not from the last launch.
+    jumpTime_ = Clock();
     isInFlight_ = true;
 }
 

@@ -51,7 +51,9 @@ void Drawer::Toggle() {
 void Drawer::Update() {
     if (animator.animating) {
         animator.Update();
-        object->localPosition = startPos + (endPos - startPos) * std::clamp(animator.value, 0.f, 1.f);
+        // The slide always ends on its place, whatever the last frame's share of the tween.
+        const float t = animator.animating ? std::clamp(animator.value, 0.f, 1.f) : 1.f;
+        object->localPosition = startPos + (endPos - startPos) * t;
     }
     for (eng::Object* c : contentCanvases)
         if (c && c->activeSelf() != open) c->SetActive(open);

@@ -214,6 +214,10 @@ void EditorToolBar::WriteCell(eng::Vec3i cell, eng::TileBase* t) {
 
 void EditorToolBar::PlaceBlock(eng::Vec2 inputPos, eng::TileBase* selected) {
     if (inPlay()) return;
+    if (selected && selected == tile) {
+        FollowGround();
+        selected = tile;
+    }
     const eng::Vec3i cell = GetMapPosFromWorld(inputPos);
     // Cells beyond the ring belong to the neighbouring screens, whose writers would never
     // rebuild them: a tile there would stand without its collider.
@@ -320,7 +324,7 @@ void EditorToolBar::BringArcherIn() {
     eng::Vec2i spot{Screen::w / 2, 0};
     if (!w->WriteToScreen() && w->screen)
         if (auto lowest = w->screen->GetLowestAirAboveGround(0, Screen::h - 1)) spot = *lowest;
-    const eng::Vec3 at = w->S2W(eng::Vec2(float(spot.x), float(spot.y)) * Block::size) +
+    const eng::Vec3 at = w->S2W(eng::Vec2(float(spot.x), float(spot.y))) +
                          eng::Vec3(Block::size / 2, Block::size / 2, 0);
     if (!archer->object->activeSelf()) archer->object->SetActive(true);
     archer->object->SetPosition({at.x, at.y, archer->object->position().z});
@@ -340,7 +344,18 @@ void EditorToolBar::HandleKeys() {
         Undo();
 }
 
+void EditorToolBar::FollowGround() {
+    ScreenWriter* w = writer();
+    eng::TileBase* ground = w ? w->ruleTile() : nullptr;
+    if (!ground || ground == tile) return;
+    if (selectedTile == tile) selectedTile = ground;
+    tile = ground;
+    ShowSprite(blockBrush, TileSprite(tile));
+}
+
 void EditorToolBar::Update() {
+    // The ground brush paints the ground of the world's environment, whichever it is now.
+    FollowGround();
     HandleKeys();
     prevPos = eng::Vec2(object->position());
 }

@@ -116,6 +116,7 @@ class EditorToolBar : public eng::Component {
     void GrowMissingGrass();
     void Play(const eng::ClipPtr& clip) const;
     void HandleKeys();
+    void FollowGround();
 
     bool archerShown_ = false;
     bool listening_ = false;

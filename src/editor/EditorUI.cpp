@@ -97,7 +97,7 @@ bool EditorUI::ImportText() {
     for (const Block& b : screen->blocks) {
         if (b.pos.x < 0 || b.pos.x >= Screen::w || b.pos.y < 0 || b.pos.y >= Screen::h) continue;
         const eng::Vec3 at =
-            w->S2W(b.screenPos()) + eng::Vec3(Block::size / 2, Block::size / 2, 0);
+            w->S2W(eng::Vec2(b.pos)) + eng::Vec3(Block::size / 2, Block::size / 2, 0);
         toolBar->PlaceBlock(eng::Vec2(at), toolBar->GetTileFromKind(b.kind));
     }
     toolBar->EndStroke();

@@ -53,7 +53,8 @@ eng::Vec3 LevelEditorWindow::framePosition() const {
 eng::Vec3 LevelEditorWindow::CellCentre(int column, int row) const {
     ScreenWriter* w = toolBar ? toolBar->writer() : nullptr;
     eng::Vec3 p = w ? w->object->position() : eng::Vec3{};
-    return p + eng::Vec3((float(column) + 0.5f) * Block::size, (float(row) + 0.5f) * Block::size, 0);
+    return p +
+           eng::Vec3((float(column) + 0.5f) * Block::size, (float(row) + 0.5f) * Block::size, 0);
 }
 
 void LevelEditorWindow::FillWalls(Dir dir) {
@@ -96,8 +97,7 @@ void LevelEditorWindow::UpdateWindowColumn(eng::Vec3 columnOrigin) {
     if (!toolBar) return;
     const eng::Vec3 here = framePosition();
     for (int j = 0; j < depth; ++j) {
-        eng::Vec2 offset =
-            eng::Vec2(columnOrigin.x, columnOrigin.y - float(j)) * Block::size;
+        eng::Vec2 offset = eng::Vec2(columnOrigin.x, columnOrigin.y - float(j)) * Block::size;
         offset = Helpers::RotateVector(offset, rotation());
         const eng::Vec2 at = eng::Vec2(here) + offset;
         toolBar->PlaceBlock(at, j == 1 ? toolBar->windowTile : nullptr);
@@ -144,8 +144,8 @@ void WindowButton::OnUIPointerDown(const eng::PointerData& p) {
 void WindowButton::OnDrag(const eng::PointerData& p) {
     dragged = true;
     if (window)
-        window->Slide({p.delta.x * GameSystem::pointerScaleX(),
-                       p.delta.y * GameSystem::pointerScaleY()});
+        window->Slide(
+            {p.delta.x * GameSystem::pointerScaleX(), p.delta.y * GameSystem::pointerScaleY()});
 }
 
 void WindowButton::OnUIPointerUp(const eng::PointerData& p) {

@@ -28,7 +28,8 @@ class StrokeHistory {
     void Begin();
     // Outside a stroke changes are not recorded (the window frames rewrite walls that way).
     void Record(eng::Vec3i cell, eng::TileBase* before, eng::TileBase* after);
-    // Closes the stroke; one that changed nothing is not kept. A new stroke forgets what was undone.
+    // Closes the stroke; one that changed nothing is not kept. A new stroke forgets what was
+    // undone.
     void End();
     bool inStroke() const { return inStroke_; }
 

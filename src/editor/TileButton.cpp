@@ -16,7 +16,8 @@ eng::SpritePtr TileSprite(const eng::TileBase* tile) {
 
 void TileButton::SetTileButton(eng::TileBase* t) {
     tile = t;
-    if (!button) return;
+    // Without a tile (the eraser) the button keeps the picture it was given.
+    if (!button || !t) return;
     // The picture goes on the button's icon when it has one, over its frame.
     eng::Object* icon = button->object->Find("Icon");
     if (auto* img = (icon ? icon : button->object)->GetComponent<eng::UIImage>())

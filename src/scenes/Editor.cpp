@@ -146,8 +146,8 @@ struct Art {
     eng::SpritePtr button, panel;
     std::vector<eng::SpritePtr> icons, nodes, frameH, frameV;
     eng::SpritePtr Icon(const char* name) const {
-        static const char* order[] = {"eraser", "window", "play", "pause", "undo",
-                                      "redo",   "menu",   "tiles"};
+        static const char* order[] = {"eraser", "window", "play", "pause",
+                                      "undo",   "redo",   "menu", "tiles"};
         for (size_t i = 0; i < std::size(order); ++i)
             if (std::string_view(order[i]) == name) return Frame(icons, i);
         return nullptr;
@@ -221,8 +221,8 @@ void BuildToolbar(eng::Engine& e, eng::Object* canvas, EditorToolBar*& bar, cons
     redo->onClick.AddListener(bar, [bar] { bar->Redo(); });
 }
 
-void BuildWindows(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar,
-                  ScreenScroller* scroller, const Art& art) {
+void BuildWindows(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar, ScreenScroller* scroller,
+                  const Art& art) {
     const json& w = Section(Layout(), "windows");
     eng::Object* layer = e.CreateObject("Window Frames", canvas);
     layer->AddComponent<eng::RectTransform>()->Stretch();
@@ -257,7 +257,8 @@ void BuildWindows(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar,
         const eng::Vec2 size = s.across ? eng::Vec2(32, 96) : eng::Vec2(96, 32);
         handle->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, size,
                                                           Pair(side, "image", s.image));
-        win->image = handle->AddComponent<eng::UIImage>(Frame(s.across ? art.frameV : art.frameH, 0));
+        win->image =
+            handle->AddComponent<eng::UIImage>(Frame(s.across ? art.frameV : art.frameH, 0));
         handle->AddComponent<WindowButton>()->window = win;
         bar->windows.push_back(win);
     }
@@ -288,7 +289,8 @@ void BuildDrawer(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar, Screen
     int column = 0;
     auto place = [&](const std::string& name, eng::TileBase* tile, auto onClick) {
         const float x = column == 0 ? -button.x / 2 - gap / 2 : button.x / 2 + gap / 2;
-        eng::Button* b = IconButton(e, content, name, art.button, nullptr, button, {x, y});
+        eng::Button* b = IconButton(e, content, name, art.button,
+                                    tile ? nullptr : art.Icon("eraser"), button, {x, y});
         auto* tb = b->object->AddComponent<TileButton>();
         tb->button = b;
         tb->tile = tile;
@@ -346,8 +348,8 @@ void BuildMiniMap(eng::Engine& e, eng::Object* canvas, ScreenScroller* scroller,
     eng::SpritePtr on = Frame(art.nodes, 0), off = Frame(art.nodes, 1);
     map->node = [map, node, gap, on, off](eng::Engine& en, eng::Object* parent) {
         eng::Object* n = en.CreateObject("Node", parent);
-        n->AddComponent<eng::RectTransform>()->Place(
-            {0.5f, 0}, node, {0, float(map->building) * (node.y + gap)});
+        n->AddComponent<eng::RectTransform>()->Place({0.5f, 0}, node,
+                                                     {0, float(map->building) * (node.y + gap)});
         auto* c = n->AddComponent<MiniMapNode>();
         c->renderer = n->AddComponent<eng::UIImage>(off);
         c->renderer->raycastTarget = false;
@@ -402,7 +404,7 @@ EditorUI* BuildMenu(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar,
 
 }  // namespace
 
-EditorSceneParts BuildEditorScene(eng::Engine& e) {
+EditorSceneLinks BuildEditorScene(eng::Engine& e) {
     Scenes::BuildHub(e);
     GameSystem* sys = GameSystem::system;
     const DataLibrary* lib = sys ? sys->library : nullptr;

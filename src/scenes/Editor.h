@@ -11,12 +11,12 @@ class EditorToolBar;
 class EditorUI;
 class ScreenScroller;
 
-struct EditorSceneParts {
+struct EditorSceneLinks {
     EditorToolBar* toolBar = nullptr;
     EditorUI* ui = nullptr;
     ScreenScroller* scroller = nullptr;
 };
 
-EditorSceneParts BuildEditorScene(eng::Engine& e);
+EditorSceneLinks BuildEditorScene(eng::Engine& e);
 
 }  // namespace Lyren

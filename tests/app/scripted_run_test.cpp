@@ -309,3 +309,34 @@ TEST_F(ScriptedRun, TheMerchantSellsADyeForTrinketsAndThePurchaseOutlastsARestar
     EXPECT_EQ(again.report["inventory"]["Trinket"], 0);
     EXPECT_EQ(again.report["cloakColour"], "green");
 }
+
+TEST_F(ScriptedRun, InTheEditorAPaintedLedgeHoldsTheArcherAndTheStoredScreenIsInTheLibrary) {
+    RunResult r = Lyren("--scene editor --script '" + Flow("editor_ledge.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << r.output;
+    EXPECT_EQ(r.report["scene"], "ScreenLibrary");
+    int stored = 0;
+    for (const auto& f : fs::directory_iterator(dir / "data" / "Screens"))
+        stored += f.path().extension() == ".dat";
+    EXPECT_EQ(stored, 1);
+    for (const char* shot : {"editor-1-painted.png", "editor-2-play.png", "editor-3-on-ledge.png",
+                             "editor-4-menu.png", "editor-5-library.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+    EXPECT_NE(r.output.find("Screen stored in"), std::string::npos) << r.output;
+
+    // Stopped on the ledge, the report says where she rests: on the painted row 5.
+    std::ifstream in(Flow("editor_ledge.txt"));
+    std::string line, text;
+    while (std::getline(in, line) && line != "tap Ground") text += line + "\n";
+    const std::string ledge = Script("ledge.txt", text);
+    RunResult onLedge = Lyren("--scene editor --script '" + ledge + "'");
+    ASSERT_EQ(onLedge.status, 0) << onLedge.output;
+    const nlohmann::json& editor = onLedge.report["editor"];
+    ASSERT_TRUE(editor.is_object()) << onLedge.report.dump();
+    EXPECT_EQ(editor["state"], "Play");
+    ASSERT_TRUE(editor["restingOn"].is_object()) << editor.dump();
+    EXPECT_EQ(editor["restingOn"]["row"], 5);
+    EXPECT_GE(editor["restingOn"]["column"], 3);
+    EXPECT_LE(editor["restingOn"]["column"], 6);
+    EXPECT_EQ(editor["restingOn"]["kind"], "filled");
+}
