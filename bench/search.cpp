@@ -11,6 +11,7 @@
 #include "archer/Archer.h"
 #include "check/ClimbTower.h"
 #include "engine/Log.h"
+#include "generation/GroundGrid.h"
 #include "generation/TrajectoryMapper.h"
 #include "world/records/DataLibrary.h"
 
@@ -64,9 +65,15 @@ std::vector<Vec2> Launches(const Archer& a) {
     return out;
 }
 
+// The second argument: 0 asks Box2D for every ray, 1 walks the ground's grids.
+void UseGrids(benchmark::State& state, const Climbed& c) {
+    GroundGrids::enabled = state.range(1) != 0;
+    state.SetLabel(c.world->name + (GroundGrids::enabled ? " grid" : " box2d"));
+}
+
 void BM_PlannedPaths(benchmark::State& state) {
     Climbed& c = World(size_t(state.range(0)));
-    state.SetLabel(c.world->name);
+    UseGrids(state, c);
     const std::vector<Vec2> launches = Launches(c.tower->archer());
     size_t paths = 0;
     for (auto _ : state) {
@@ -88,7 +95,7 @@ void BM_PlannedPaths(benchmark::State& state) {
 
 void BM_SearchFrames(benchmark::State& state) {
     Climbed& c = World(size_t(state.range(0)));
-    state.SetLabel(c.world->name);
+    UseGrids(state, c);
     size_t launches = 0;
     for (auto _ : state) {
         for (const climb::Landing& l : c.route) {
@@ -108,7 +115,8 @@ void BM_SearchFrames(benchmark::State& state) {
 
 void Each(benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < Assets().size(); ++i)
-        if (Assets()[i].world) b->Arg(int(i));
+        if (Assets()[i].world)
+            for (int grids : {0, 1}) b->Args({int(i), grids});
 }
 
 }  // namespace

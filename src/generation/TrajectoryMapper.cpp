@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
 #include "frame/Helpers.h"
+#include "generation/GroundGrid.h"
 #include "generation/Jumper.h"
 
 namespace Lyren {
@@ -43,19 +44,72 @@ struct Caster {
 // hit anything of that mask, so a plan skips its ray: most of a flight crosses open air.
 class Reach {
   public:
-    Reach(const Caster& cast, uint32_t mask) : boxes_(cast.physics.ShapeBoundsAll(mask)) {}
+    Reach(const Caster& cast, uint32_t mask, const std::vector<const eng::Collider*>& skip = {})
+        : boxes_(cast.physics.ShapeBoundsAll(mask, skip)) {}
+    explicit Reach(std::vector<eng::Bounds2D> boxes) : boxes_(std::move(boxes)) {}
     bool MayHit(eng::Vec2 a, eng::Vec2 b) const {
+        for (const eng::Bounds2D& box : boxes_)
+            if (Meets(box, a, b)) return true;
+        return false;
+    }
+    static bool Meets(const eng::Bounds2D& box, eng::Vec2 a, eng::Vec2 b) {
         float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
               y1 = std::max(a.y, b.y);
-        for (const eng::Bounds2D& box : boxes_)
-            if (x1 >= box.lowerBound.x && x0 <= box.upperBound.x && y1 >= box.lowerBound.y &&
-                y0 <= box.upperBound.y)
-                return true;
-        return false;
+        return x1 >= box.lowerBound.x && x0 <= box.upperBound.x && y1 >= box.lowerBound.y &&
+               y0 <= box.upperBound.y;
     }
 
   private:
     std::vector<eng::Bounds2D> boxes_;
+};
+
+// The walls as a plan meets them: the registered ground walked as grids, everything else of the
+// layer (and ground no grid stands for) asked of Box2D.
+class Walls {
+  public:
+    explicit Walls(const Caster& cast) : cast_(cast), rest_(Reach(cast, cast.walls, Grids(cast))) {}
+
+    eng::RaycastHit2D Cast(eng::Vec2 here, eng::Vec2 d) const {
+        const eng::Vec2 next = here + d;
+        if (grids_.empty()) {
+            if (!rest_.MayHit(here, next)) return {};
+            return cast_.Cast(here, d, cast_.walls);
+        }
+        float len = d.Magnitude();
+        // A step of no length asks what holds its start, as Box2D answers it.
+        if (len <= 1e-7f) return cast_.Cast(here, d, cast_.walls);
+        const eng::Vec2 dir = (d / len).Normalized();
+        // Starting inside ground comes before anything else.
+        for (size_t k = 0; k < grids_.size(); ++k)
+            if (Reach::Meets(boxes_[k], here, here) && grids_[k]->Contains(here))
+                return {const_cast<eng::Collider*>(covered_[k]), here, -dir, 0, 0};
+        eng::RaycastHit2D best;
+        for (size_t k = 0; k < grids_.size(); ++k) {
+            if (!Reach::Meets(boxes_[k], here, next)) continue;
+            eng::RaycastHit2D h = grids_[k]->Cast(here, dir, len);
+            if (h && (!best || h.distance < best.distance)) best = h;
+        }
+        if (rest_.MayHit(here, next)) {
+            eng::RaycastHit2D h = cast_.physics.Raycast(here, d / len, len, cast_.walls, covered_);
+            if (h && (!best || h.distance < best.distance)) best = h;
+        }
+        return best;
+    }
+
+  private:
+    const std::vector<const eng::Collider*>& Grids(const Caster& cast) {
+        if (!GroundGrids::enabled) return covered_;
+        cast.physics.PrepareQueries();
+        eng::Engine::Current().GetModule<GroundGrids>().Current(cast.walls, grids_, covered_);
+        for (const GroundGrid* g : grids_) boxes_.push_back(g->bounds());
+        return covered_;
+    }
+
+    const Caster& cast_;
+    std::vector<const GroundGrid*> grids_;
+    std::vector<const eng::Collider*> covered_;
+    std::vector<eng::Bounds2D> boxes_;
+    Reach rest_;
 };
 
 }  // namespace
@@ -72,13 +126,14 @@ namespace {
 // What every leg of one plan shares, read once.
 struct Plan {
     Caster cast;
-    Reach wallReach, contactReach;
+    Walls walls;
+    Reach contactReach;
     const Flier& flier;
     const eng::Object* target;
 
     Plan(const Flier& flier_, const eng::Object* target_)
         : cast(Caster::Current()),
-          wallReach(cast, cast.walls),
+          walls(cast),
           contactReach(cast, cast.contacts),
           flier(flier_),
           target(target_) {}
@@ -119,8 +174,7 @@ Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
     for (int a = 0; a + 1 < iterations; ++a) {
         eng::Vec2 here = p[a], d = p[a + 1] - here;
         eng::Vec2 next = here + d;
-        eng::RaycastHit2D wall;
-        if (plan.wallReach.MayHit(here, next)) wall = plan.cast.Cast(here, d, plan.cast.walls);
+        eng::RaycastHit2D wall = plan.walls.Cast(here, d);
         if (wall) {
             if (wall.collider->object->tag != TrajectoryMapper::kWallTag) {
                 // Solid scenery that isn't level wall is flown through, and hides contacts behind

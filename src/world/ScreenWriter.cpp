@@ -9,6 +9,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "frame/ObjectPool.h"
 #include "frame/hub/GameSystem.h"
+#include "generation/GroundGrid.h"
 #include "world/TerrainTiles.h"
 #include "world/records/DataLibrary.h"
 #include "world/records/Environment.h"
@@ -227,8 +228,11 @@ void ScreenWriter::FinishLoad() {
     finished = true;
 }
 
+// The ground is merged now; the planner walks it as the grid of cells it is.
 void ScreenWriter::RegenerateGeometry() {
-    if (compositeCollider) compositeCollider->GenerateGeometry();
+    if (!compositeCollider) return;
+    compositeCollider->GenerateGeometry();
+    engine().GetModule<GroundGrids>().Register(*compositeCollider);
 }
 
 }  // namespace Lyren

@@ -25,6 +25,14 @@ class CompositeCollider2D final : public Collider {
     // The outline loops in the rigid body's frame, solid on the left of each.
     const std::vector<std::vector<Vec2>>& paths() const { return outline_.loops; }
     size_t sourceCount() const { return sources_.size(); }
+    // The merged area as rectangles in the rigid body's frame, and whether it is all of the
+    // shape (no source was kept unmerged).
+    const std::vector<OutlineRect>& insideRects() const { return outline_.interior; }
+    bool allMerged() const { return kept_.polygons.empty() && kept_.circles.empty(); }
+    // Counts the builds of the fixtures: whatever was read of the shape is stale once it moves.
+    uint64_t builds() const { return builds_; }
+    // The Box2D body the merged shape is on, or null while there is none.
+    const b2Body* shapeBody() const { return body(); }
 
     // Whether the merged area holds the world point (its edges included), or overlaps the
     // shape placed at `xf`. Both false before the first build.

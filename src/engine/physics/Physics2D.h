@@ -52,9 +52,16 @@ class Physics2D : public EngineModule {
     void Step(float dt) override;
     // Reads every moved object and changed collider setting into the world now.
     void SyncTransforms();
+    // Brings the world to what the next query would see (colliders switched on or changed since
+    // the last step), as every query does first: for callers that read bodies themselves.
+    void PrepareQueries() { Flush(); }
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
                          uint32_t layerMask = DefaultRaycastLayers);
+    // The same, as if the `skip` colliders weren't there: a caller that answers for some
+    // colliders itself casts against the rest.
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                         const std::vector<const Collider*>& skip);
     // Every collider on the ray, nearest first.
     std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = kInfinity,
                                          uint32_t layerMask = DefaultRaycastLayers);
@@ -73,7 +80,8 @@ class Physics2D : public EngineModule {
     // the inside of merged ground (no shape) and a body out of the simulation none. A caller
     // about to cast many short rays tests them against these first and skips those that meet
     // none.
-    std::vector<Bounds2D> ShapeBoundsAll(uint32_t layerMask = DefaultRaycastLayers);
+    std::vector<Bounds2D> ShapeBoundsAll(uint32_t layerMask = DefaultRaycastLayers,
+                                         const std::vector<const Collider*>& skip = {});
 
     Object* PickAt(Vec2 world) override;
     void ComponentDestroyed(Component* c) override;
@@ -113,6 +121,8 @@ class Physics2D : public EngineModule {
     // phase); `found` returns false to stop. False when stopped.
     template <class F>
     bool ForCompositesAt(b2Vec2 p, uint32_t mask, F found) const;
+    template <class Skip>
+    RaycastHit2D CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t mask, Skip skip);
     // The rigid body a collider on `o` attaches to, and the composite on that body's object.
     // While a flush runs, colliders under one parent share one look-up.
     Rigidbody2D* BodyAbove(const Object* o);

@@ -76,6 +76,20 @@ bool Physics2D::ForCompositesAt(b2Vec2 p, uint32_t mask, F found) const {
 // far the ray has been clipped by earlier hits, so the start-inside rule costs one point test
 // per visited shape and no walk of its own.
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    return CastRay(origin, direction, distance, mask, [](const Collider*) { return false; });
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                                const std::vector<const Collider*>& skip) {
+    if (skip.empty()) return Raycast(origin, direction, distance, mask);
+    return CastRay(origin, direction, distance, mask, [&skip](const Collider* c) {
+        return std::find(skip.begin(), skip.end(), c) != skip.end();
+    });
+}
+
+template <class Skip>
+RaycastHit2D Physics2D::CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                                Skip skip) {
     Flush();
     Vec2 dir = direction.Normalized();
     if (dir == Vec2{}) return {};
@@ -85,12 +99,14 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
     // A ray from inside merged ground hits it where it starts.
     Collider* inside = nullptr;
     ForCompositesAt(p1, mask, [&](Collider* c) {
+        if (skip(c)) return true;
         inside = c;
         return false;
     });
     if (inside) return {inside, origin, -dir, 0, 0};
     if (!(len > 0)) {
         auto q = MakePointQuery(bp, origin, mask, [&](Collider* c) {
+            if (skip(c)) return true;
             inside = c;
             return false;
         });
@@ -100,6 +116,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
     struct Cast {
         const b2BroadPhase* bp;
         uint32_t mask;
+        Skip& skip;
         const b2Fixture* best;
         b2Vec2 normal;
         float fraction;
@@ -108,6 +125,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
             const b2FixtureProxy& proxy = ProxyOf(*bp, id);
             const b2Fixture* f = proxy.fixture;
             if (!(FixtureLayerBit(*f) & mask)) return in.maxFraction;
+            if (skip(FixtureCollider(*f))) return in.maxFraction;
             const b2Shape& s = *f->GetShape();
             const b2Transform& xf = f->GetBody()->GetTransform();
             if (s.m_type == b2Shape::e_polygon || s.m_type == b2Shape::e_circle) {
@@ -124,7 +142,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
             fraction = out.fraction;
             return out.fraction;
         }
-    } cast{&bp, mask, nullptr, {0, 0}, 1, false};
+    } cast{&bp, mask, skip, nullptr, {0, 0}, 1, false};
     b2RayCastInput in;
     in.p1 = p1;
     in.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
@@ -308,13 +326,17 @@ Collider* Physics2D::OverlapBox(Vec2 c, Vec2 size, float angle, uint32_t mask) {
     return out.empty() ? nullptr : out.front();
 }
 
-std::vector<Bounds2D> Physics2D::ShapeBoundsAll(uint32_t mask) {
+std::vector<Bounds2D> Physics2D::ShapeBoundsAll(uint32_t mask,
+                                                const std::vector<const Collider*>& skip) {
     Flush();
     std::vector<Bounds2D> out;
     for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
         if (!b->IsEnabled()) continue;  // out of the broad phase, its boxes are stale
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             if (!(FixtureLayerBit(*f) & mask)) continue;
+            if (!skip.empty() &&
+                std::find(skip.begin(), skip.end(), FixtureCollider(*f)) != skip.end())
+                continue;
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 const b2AABB& box = f->GetAABB(i);
                 out.push_back(

@@ -1,0 +1,91 @@
+// The static ground of a screen as the grid of cells it is. The screen writer hands in the merged
+// collider of its ground once it has written a screen; the planner then walks the cells a ray
+// crosses instead of asking Box2D, and casts into Box2D only against everything else.
+//
+// A grid answers exactly as Box2D answers for the merged collider: a ray that starts in the
+// ground (its edges included) hits it where it starts, facing back along the ray; otherwise the
+// ray hits the first point where it touches the ground, with the normal of the face it meets.
+// The grid is read from the collider's own rectangles, in its body's frame, and read again
+// whenever the collider has been rebuilt.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace eng {
+class Collider;
+class Component;
+class CompositeCollider2D;
+}  // namespace eng
+
+namespace Lyren {
+
+class GroundGrid {
+  public:
+    explicit GroundGrid(const eng::CompositeCollider2D& ground) : ground_(&ground) {}
+
+    const eng::CompositeCollider2D& ground() const { return *ground_; }
+    // Reads the collider's cells again if it was rebuilt; false when the grid can't stand for it
+    // now (switched off, turned, holding shapes that are not boxes, or not built).
+    bool Refresh();
+    // Whether the world point lies in the ground, edges included.
+    bool Contains(eng::Vec2 world) const;
+    // The ray from `origin` along the unit `dir` over `len` against the ground alone; no hit is
+    // a hit with no collider.
+    eng::RaycastHit2D Cast(eng::Vec2 origin, eng::Vec2 dir, float len) const;
+    // Around the ground in the world.
+    eng::Bounds2D bounds() const;
+
+    // The grid read, in the body's frame: column lines `xs`, row lines `ys`, and whether each
+    // cell (column i, row j) at [j * columns + i] is ground.
+    const std::vector<float>& xs() const { return xs_; }
+    const std::vector<float>& ys() const { return ys_; }
+
+  private:
+    void Read();
+    bool Solid(int i, int j) const {
+        return i >= 0 && j >= 0 && i < nx_ && j < ny_ && solid_[size_t(j) * size_t(nx_) + size_t(i)];
+    }
+    // Whether any ground cell touches the local point whose column span is [i0, i1] and row span
+    // [j0, j1] (two columns or rows when it lies on a line).
+    bool Touches(int i0, int i1, int j0, int j1) const;
+    // The column (row) span of a coordinate: the one cell holding it, or the two beside a line.
+    static void Span(const std::vector<float>& lines, float v, int& lo, int& hi);
+
+    const eng::CompositeCollider2D* ground_;
+    uint64_t builds_ = 0;
+    bool read_ = false;
+    eng::Vec2 at_;  // the body's position when the grid was refreshed
+    std::vector<float> xs_, ys_;
+    std::vector<char> solid_;
+    int nx_ = 0, ny_ = 0;
+};
+
+// The grids of the ground of one engine, registered by whoever writes ground.
+class GroundGrids : public eng::EngineModule {
+  public:
+    // Whether plans walk the registered grids (the default); off, every ray goes to Box2D.
+    static bool enabled;
+
+    explicit GroundGrids(eng::Engine& e) : eng::EngineModule(e) {}
+    // Registers the merged collider of a written screen's ground (again is harmless).
+    void Register(const eng::CompositeCollider2D& ground);
+    void Unregister(const eng::CompositeCollider2D& ground);
+    // The grids of colliders on `layerMask` that stand for them now, refreshed, and the colliders
+    // they answer for. The physics must be up to date (pending changes flushed) before.
+    void Current(uint32_t layerMask, std::vector<const GroundGrid*>& grids,
+                 std::vector<const eng::Collider*>& covered);
+    size_t size() const { return grids_.size(); }
+
+    void ComponentDestroyed(eng::Component* c) override;
+
+  private:
+    std::vector<std::unique_ptr<GroundGrid>> grids_;
+};
+
+}  // namespace Lyren
