@@ -49,7 +49,8 @@ class GroundGrid {
   private:
     void Read();
     bool Solid(int i, int j) const {
-        return i >= 0 && j >= 0 && i < nx_ && j < ny_ && solid_[size_t(j) * size_t(nx_) + size_t(i)];
+        return i >= 0 && j >= 0 && i < nx_ && j < ny_ &&
+               solid_[size_t(j) * size_t(nx_) + size_t(i)];
     }
     // Whether any ground cell touches the local point whose column span is [i0, i1] and row span
     // [j0, j1] (two columns or rows when it lies on a line).

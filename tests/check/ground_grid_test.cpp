@@ -77,13 +77,12 @@ TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
             tower.StandAt(l);
             const Flier f = tower.archer().flier();
             const JumpReach reach = tower.archer().jumpReach();
-            for (float speed : {reach.minSpeed, (reach.minSpeed + reach.maxSpeed) / 2,
-                                reach.maxSpeed}) {
+            for (float speed :
+                 {reach.minSpeed, (reach.minSpeed + reach.maxSpeed) / 2, reach.maxSpeed}) {
                 for (int d = 0; d < kDirections; ++d) {
                     Vec2 v = TrajectoryMapper::RadialLaunch(d, kDirections, speed);
-                    for (auto [points, bounces] :
-                         {std::pair{Archer::kPlanPoints, Archer::kBounces},
-                          std::pair{TrajectoryMapper::kSearchPoints, 3}}) {
+                    for (auto [points, bounces] : {std::pair{Archer::kPlanPoints, Archer::kBounces},
+                                                   std::pair{TrajectoryMapper::kSearchPoints, 3}}) {
                         Trajectory a = Plan(false, l, f, v, points, bounces);
                         Trajectory b = Plan(true, l, f, v, points, bounces);
                         ++compared;
