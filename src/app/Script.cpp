@@ -65,8 +65,8 @@ std::string ParseLine(const std::string& line, ScriptCommand& c) {
         c.kind = K::Key;
         auto k = w.size() == 1 ? eng::KeyFromName(w[0]) : std::nullopt;
         if (!k)
-            return "key takes one key name (Escape, F11, Up, Down, Left, Right, Return, L, C, =, "
-                   "Space)";
+            return "key takes one key name (Escape, F11, Up, Down, Left, Right, Return, L, C, B, "
+                   "=, Space)";
         c.key = *k;
     } else if (verb == "screenshot") {
         c.kind = K::Screenshot;
