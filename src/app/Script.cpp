@@ -83,8 +83,8 @@ std::string ParseLine(const std::string& line, ScriptCommand& c) {
                 c.modifiers.push_back(*m);
         }
         if (!k)
-            return "key takes one key name (Escape, F11, Up, Down, Left, Right, Return, L, C, =, "
-                   "Space, Z, Y; held keys joined by +, as in Ctrl+Z)";
+            return "key takes one key name (Escape, F11, Up, Down, Left, Right, Return, L, C, B, "
+                   "=, Space, Z, Y; held keys joined by +, as in Ctrl+Z)";
         c.key = *k;
     } else if (verb == "screenshot") {
         c.kind = K::Screenshot;

@@ -7,6 +7,7 @@
 #include "archer/Bow.h"
 #include "archer/DyeHandler.h"
 #include "archer/Guide.h"
+#include "archer/LyrenAppearanceSwitcher.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -220,6 +221,43 @@ eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent) {
     animator->playing = archer->s_idle != nullptr;
     root->SetActive(true);
     return root;
+}
+
+LyrenAppearanceSwitcher* BuildAppearanceSwitcher(eng::Engine& e, eng::Object* parent) {
+    const std::string file = "archer/looks.json", bowFile = "archer/bow.json";
+    nlohmann::json looks, bowTuning;
+    ReadJson(file, looks);
+    ReadJson(bowFile, bowTuning);
+    auto* s = e.CreateObject("Looks", parent)->AddComponent<LyrenAppearanceSwitcher>();
+    struct Look {
+        const Vanta::Sheet** idle;
+        const Vanta::Sheet** jump;
+        const Vanta::Sheet** land;
+        const Vanta::Sheet** pull;
+        eng::MaterialPtr* material;
+    };
+    auto read = [&](const char* name, Look look) {
+        const nlohmann::json& j = Section(looks, name);
+        if (!looks.contains(name)) eng::LogErrorF("{}: {}: the look is missing", file, name);
+        auto sheet = [&](const char* key, const Vanta::Sheet** out) {
+            std::string path = Text(j, key, "", file);
+            if (path.empty())
+                eng::LogErrorF("{}: {}: {}: expected a sheet", file, name, key);
+            else
+                *out = Vanta::Sheets::Get(path);
+        };
+        sheet("idle", look.idle);
+        sheet("jump", look.jump);
+        sheet("land", look.land);
+        sheet("pull", look.pull);
+        std::string material = Text(j, "material", "", file);
+        if (!material.empty()) *look.material = eng::Material::Load(eng::Paths::Asset(material));
+    };
+    read("lyren", {&s->lyrenIdle, &s->lyrenJump, &s->lyrenLand, &s->lyrenPull, &s->lyrenMaterial});
+    read("bram", {&s->bramIdle, &s->bramJump, &s->bramLand, &s->bramPull, &s->bramMaterial});
+    s->bowOffset = Vector(Section(looks, "bram"), "bowOffset", s->bowOffset, file);
+    s->lyrenBowOffset = Vector(bowTuning, "offset", s->lyrenBowOffset, bowFile);
+    return s;
 }
 
 eng::Object* BuildGuide(eng::Engine& e, eng::Object* parent) {

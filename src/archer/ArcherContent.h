@@ -13,6 +13,7 @@ namespace Lyren {
 
 class Bow;
 class Guide;
+class LyrenAppearanceSwitcher;
 
 namespace ArcherContent {
 
@@ -34,6 +35,9 @@ void ApplyGuideTuning(Guide& g, const nlohmann::json& j, const std::string& file
 // assets/archer/archer.json, props.json and bow.json. Its sprite's animator is created before the
 // archer's own component, so the aiming frame the archer shows each frame is drawn last.
 eng::Object* BuildArcher(eng::Engine& e, eng::Object* parent = nullptr);
+// The switcher between the archer's two looks, as assets/archer/looks.json lays them out; her own
+// look's bow rest is the one bow.json tunes.
+LyrenAppearanceSwitcher* BuildAppearanceSwitcher(eng::Engine& e, eng::Object* parent = nullptr);
 // The aiming marker, tuned by assets/archer/guide.json.
 eng::Object* BuildGuide(eng::Engine& e, eng::Object* parent = nullptr);
 

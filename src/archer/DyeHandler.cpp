@@ -56,6 +56,12 @@ void DyeHandler::ApplyColour() {
         material->SetColor(eng::Material::PaletteProperty(i), current.colours[i]);
 }
 
+void DyeHandler::Wear(eng::MaterialPtr palette) {
+    material = std::move(palette);
+    ownMaterial_ = false;
+    ApplyColour();
+}
+
 void DyeHandler::Start() {
     ApplyColour();
 }

@@ -30,6 +30,9 @@ class DyeHandler : public eng::Component {
     void SetNewColour(Colour dye);
     // The material's "_c0".."_c4" become the current dye's first five colours.
     void ApplyColour();
+    // From now on draws its object with a private copy of `palette`, in the current dye (the
+    // archer's own look coming back after another).
+    void Wear(eng::MaterialPtr palette);
 
     // Reads the seven dyes from assets/<path>:
     //   {"red": [colour x 5], "blue": [...], ... "black": [...]}

@@ -16,6 +16,7 @@ std::optional<Key> KeyFromName(std::string_view name) {
         {"l", Key::L},
         {"c", Key::C},
         {"i", Key::I},
+        {"b", Key::B},
         {"=", Key::Equals},
         {"equals", Key::Equals},
         {"f8", Key::F8},

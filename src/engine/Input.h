@@ -21,6 +21,7 @@ enum class Key {
     L,
     C,
     I,
+    B,
     Equals,
     F8,
     F9,

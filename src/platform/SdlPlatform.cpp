@@ -35,6 +35,8 @@ Key MapKey(SDL_Keycode k) {
             return Key::C;
         case SDLK_i:
             return Key::I;
+        case SDLK_b:
+            return Key::B;
         case SDLK_EQUALS:
         case SDLK_KP_EQUALS:
             return Key::Equals;

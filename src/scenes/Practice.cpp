@@ -6,6 +6,7 @@
 #include "archer/ArcherContent.h"
 #include "archer/CircularContact.h"
 #include "archer/ContactFoliage.h"
+#include "archer/LyrenAppearanceSwitcher.h"
 #include "archer/SparkleEmitter.h"
 #include "archer/SurfaceContact.h"
 #include "archer/Wind.h"
@@ -294,6 +295,8 @@ void BuildPractice(eng::Engine& e) {
     hub->archer = archer;
     hub->archerObject = archerObj;
     AC::BuildGuide(e);
+    // B shows the archer in her other look and back, to try it out here.
+    AC::BuildAppearanceSwitcher(e)->debugKey = eng::Key::B;
     BuildItems(e, L, *hub);
 }
 
