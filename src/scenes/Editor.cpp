@@ -35,6 +35,7 @@
 #include "scenes/Scenes.h"
 #include "sheets/AnimationEffectPool.h"
 #include "tweens/GlobalAnimator.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
@@ -117,6 +118,7 @@ eng::Button* IconButton(eng::Engine& e, eng::Object* parent, const std::string& 
     auto* img = o->AddComponent<eng::UIImage>(std::move(frame));
     img->type = eng::UIImage::Type::Sliced;
     auto* button = o->AddComponent<eng::Button>();
+    ButtonFeedback::Attach(button, ButtonFeedback::ButtonType::neutral);
     eng::Object* iconObj = e.CreateObject("Icon", o);
     iconObj->AddComponent<eng::RectTransform>()->Stretch(3);
     iconObj->AddComponent<eng::UIImage>(std::move(icon))->raycastTarget = false;
@@ -135,6 +137,7 @@ eng::Button* TextButton(eng::Engine& e, eng::Object* parent, const std::string& 
     auto* img = o->AddComponent<eng::UIImage>(std::move(frame));
     img->type = eng::UIImage::Type::Sliced;
     auto* button = o->AddComponent<eng::Button>();
+    ButtonFeedback::Attach(button, ButtonFeedback::ButtonType::neutral);
     eng::Object* label = e.CreateObject("Label", o);
     label->AddComponent<eng::RectTransform>()->Stretch();
     label->AddComponent<eng::TextLabel>(text)->alignment = {eng::HAlign::Center,
