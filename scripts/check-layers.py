@@ -33,7 +33,7 @@ LAYERS = [
     ["generation", "story"],
     ["archer"],
     ["world"],
-    ["creatures", "items", "progress", "check"],
+    ["creatures", "items", "progress", "check", "generation/demo"],
     ["menus", "editor"],
     ["scenes"],
     ["app", "tools", "bench"],

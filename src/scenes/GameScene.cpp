@@ -20,6 +20,7 @@
 #include "items/ShopMenu.h"
 #include "progress/WorldStats.h"
 #include "scenes/Content.h"
+#include "scenes/Demonstration.h"
 #include "scenes/FigureContent.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
@@ -168,6 +169,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
             ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
             : nullptr;
     hub->merchant = Scenes::BuildMerchant(e, shop, shopPlayer);
+    Scenes::BuildAutomation(e, *hub);
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {
