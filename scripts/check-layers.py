@@ -34,7 +34,7 @@ LAYERS = [
     ["archer"],
     ["world"],
     ["creatures", "items", "progress", "check", "generation/demo"],
-    ["menus", "editor"],
+    ["menus", "editor", "story/tutorials"],
     ["scenes"],
     ["app", "tools", "bench"],
 ]

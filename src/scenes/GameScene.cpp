@@ -26,6 +26,7 @@
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/Shop.h"
+#include "scenes/Tutorials.h"
 #include "sheets/AnimationEffectPool.h"
 #include "story/SequencePlayer.h"
 #include "story/text/TextContent.h"
@@ -169,7 +170,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
             ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
             : nullptr;
     hub->merchant = Scenes::BuildMerchant(e, shop, shopPlayer);
-    Scenes::BuildAutomation(e, *hub);
+    Scenes::BuildTutorials(e, *hub, Scenes::BuildAutomation(e, *hub));
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

@@ -1,5 +1,7 @@
 // The jump demonstration in the game scene: the cursor's phases, the player's touches held back
 // while it plays and given back however it ends, and the searched jump to a tuft above.
+#include "generation/demo/Automation.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "frame/InputCapture.h"
 #include "generation/TrajectoryMapper.h"
-#include "generation/demo/Automation.h"
 #include "scroller_scene.h"
 
 using namespace Lyren;
@@ -77,7 +78,8 @@ TEST(Automation, AGivenJumpHoversDragsAndReleasesHoldingThePlayersTouchesUntilIt
             return d.a->myState == State::none;
         },
         600);
-    EXPECT_EQ(d.states, (std::vector<State>{State::hover, State::drag, State::release, State::none}));
+    EXPECT_EQ(d.states,
+              (std::vector<State>{State::hover, State::drag, State::release, State::none}));
     EXPECT_TRUE(flew) << "the archer took the simulated drag as a player's";
     EXPECT_EQ(d.finished, 1);
     EXPECT_FALSE(d.capture().pauseManualInput);

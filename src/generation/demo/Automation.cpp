@@ -67,7 +67,8 @@ void Automation::BeginAutomatedJump(eng::Vec2 a, eng::Vec2 b) {
 }
 
 void Automation::TestJump() {
-    BeginAutomatedJump({0, 0.5f}, {eng::Random::Range(-0.5f, 0.5f), eng::Random::Range(-1.2f, -0.5f)});
+    BeginAutomatedJump({0, 0.5f},
+                       {eng::Random::Range(-0.5f, 0.5f), eng::Random::Range(-1.2f, -0.5f)});
 }
 
 void Automation::BeginSearch() {
