@@ -34,8 +34,8 @@ std::string Name(const nlohmann::json& j, const char* key, const std::string& fa
 eng::SpriteRenderer* Picture(eng::Object* o, const std::string& sheet, const char* layer,
                              int order) {
     const Vanta::Sheet* s = Vanta::Sheets::Get(sheet);
-    auto* r = o->AddComponent<eng::SpriteRenderer>(s && !s->spriteList.empty() ? s->spriteList.front()
-                                                                              : nullptr);
+    auto* r = o->AddComponent<eng::SpriteRenderer>(
+        s && !s->spriteList.empty() ? s->spriteList.front() : nullptr);
     r->sortingLayer = layer;
     r->sortingOrder = order;
     return r;

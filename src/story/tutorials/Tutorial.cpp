@@ -14,7 +14,8 @@ void Tutorial::Start() {
         backgroundColor = background->color;
         backgroundColor.a = 1;
     }
-    if (automation) automation->automationFinished.AddListener(this, [this] { FadeOutBackground(); });
+    if (automation)
+        automation->automationFinished.AddListener(this, [this] { FadeOutBackground(); });
     bgAnimation.SetParams(0, 1, 0.5f, SimpleAnimation::Curve::Linear, false, true, 0);
     Shade(0);
     if (playOnStart) StartTutorial();
