@@ -33,8 +33,8 @@ LAYERS = [
     ["generation", "story"],
     ["archer"],
     ["world"],
-    ["creatures", "items", "progress", "check"],
-    ["menus", "editor"],
+    ["creatures", "items", "progress", "check", "generation/demo"],
+    ["menus", "editor", "story/tutorials"],
     ["scenes"],
     ["app", "tools", "bench"],
 ]

@@ -20,11 +20,13 @@
 #include "items/ShopMenu.h"
 #include "progress/WorldStats.h"
 #include "scenes/Content.h"
+#include "scenes/Demonstration.h"
 #include "scenes/FigureContent.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/Shop.h"
+#include "scenes/Tutorials.h"
 #include "sheets/AnimationEffectPool.h"
 #include "story/SequencePlayer.h"
 #include "story/text/TextContent.h"
@@ -168,6 +170,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
             ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
             : nullptr;
     hub->merchant = Scenes::BuildMerchant(e, shop, shopPlayer);
+    Scenes::BuildTutorials(e, *hub, Scenes::BuildAutomation(e, *hub));
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".
     WorldStats::scrollerFinished = [] {

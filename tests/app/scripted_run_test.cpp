@@ -340,3 +340,12 @@ TEST_F(ScriptedRun, InTheEditorAPaintedLedgeHoldsTheArcherAndTheStoredScreenIsIn
     EXPECT_LE(editor["restingOn"]["column"], 6);
     EXPECT_EQ(editor["restingOn"]["kind"], "filled");
 }
+
+TEST_F(ScriptedRun, TheGuidedJumpExplainsThePullThenTheHandShowsAJumpThatCounts) {
+    RunResult r = Lyren("--scene game --script '" + Flow("guided_jump.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["jumps"], 1) << "the demonstrated jump is the archer's own";
+    EXPECT_EQ(r.report["archer"]["inFlight"], false);
+    for (const char* shot : {"1-explained.png", "3-hand-drags.png", "5-landed.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+}
