@@ -24,7 +24,8 @@ SaveData FirstWorldAttempt(int screenIndex, bool met) {
 }
 }  // namespace
 
-TEST(MerchantTutorial, OnTheFirstWorldsThirdScreenTheMerchantWaitsOnItsSpotAndTheGameHoldsUntilItIsTapped) {
+TEST(MerchantTutorial,
+     OnTheFirstWorldsThirdScreenTheMerchantWaitsOnItsSpotAndTheGameHoldsUntilItIsTapped) {
     ScrollerScene s(FirstWorldAttempt(2, false), "merchant-tutorial");
     s.Run(150);
     auto* t = s.e.FindComponent<RavenTutorial>();
