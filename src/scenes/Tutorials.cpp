@@ -90,11 +90,14 @@ TutorialParts BuildTutorials(eng::Engine& e, GameEngine& hub, Automation* automa
     Picture(hand, Name(m, "hand", "ui/cursor_hover"), "UI", 2);
     eng::Object* dark = e.CreateObject("Merchant Backdrop", raven);
     auto* darkSprite = Picture(dark, Name(m, "backdrop", "creatures/shade"), "UI", 0);
-    darkSprite->color = eng::Rgba(1, 1, 1, 0.6f);
+    darkSprite->color = eng::Rgba(1, 1, 1, Number(m, "backdropOpacity", 0.6f, kFile));
     eng::Object* tap = e.CreateObject("Merchant Tap", raven);
     tap->localPosition = {0, 0, kTapDepth};
     auto* tapBox = tap->AddComponent<eng::BoxCollider2D>();
-    tapBox->size = {0.3f, 0.34f};
+    // The same box as a tap on the merchant itself: about its body, above its feet.
+    const nlohmann::json tapJson = m.value("tap", nlohmann::json::object());
+    tapBox->size = Vector(tapJson, "size", {0.3f, 0.34f}, kFile);
+    tapBox->offset = Vector(tapJson, "centre", {0, 0.12f}, kFile);
     tapBox->isTrigger = true;
     tap->AddComponent<RavenTutorialTapArea>()->tutorial = r;
     r->hint = hand;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "creatures/Merchant.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "scroller_scene.h"
 #include "story/tutorials/RavenTutorial.h"
 #include "world/records/DataLibrary.h"
@@ -67,4 +69,19 @@ TEST(MerchantTutorial, ElsewhereOrOnceMetThereIsNoHint) {
             EXPECT_FALSE(s.save().metMerchant);
         }
     }
+}
+
+// A player taps the bird itself, not the ground at its feet: a tap on its body meets it.
+TEST(MerchantTutorial, ATapOnTheMerchantsBodyMeetsIt) {
+    ScrollerScene s(FirstWorldAttempt(2, false), "merchant-tutorial-tap");
+    s.Run(150);
+    ASSERT_TRUE(s.hub().isInMenu());
+    ASSERT_NE(s.hub().cam, nullptr);
+    eng::Vec3 feet = s.hub().merchant->object->position();
+    eng::Vec2 body = s.hub().cam->WorldToScreenPoint({feet.x, feet.y + 0.2f});
+    s.e.input.PointerDown(body);
+    s.Run(1);
+    s.e.input.PointerUp(body);
+    s.Run(1);
+    EXPECT_TRUE(s.save().metMerchant);
 }
