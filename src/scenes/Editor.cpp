@@ -30,7 +30,6 @@
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "scenes/Content.h"
-#include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "sheets/AnimationEffectPool.h"
@@ -42,6 +41,7 @@
 #include "world/TerrainTiles.h"
 #include "world/records/DataLibrary.h"
 #include "world/records/ScriptableWorld.h"
+#include "world/scenery/SceneryContent.h"
 
 namespace Lyren {
 
@@ -331,6 +331,7 @@ void BuildDrawer(eng::Engine& e, eng::Object* canvas, EditorToolBar* bar, Screen
             bar->history.Clear();
             scroller->UnloadScreens();
             scroller->SetupScreens();
+            scroller->MakeBackground();
         });
     }
     IconButton(e, canvas, Text("tiles", "Tiles"), art.button, art.Icon("tiles"), button,
@@ -417,9 +418,8 @@ EditorSceneLinks BuildEditorScene(eng::Engine& e) {
     ScriptableWorld& asset = EditorWorld();
     const Environment::kind kind = fromFile ? Environment::kind::Forest : asset.world->environment;
     const Environment* env = lib ? lib->GetEnvironment(kind) : nullptr;
-    const CharacterLooks& looks = GetCharacterLooks();
 
-    auto* cam = Scenes::BuildMainCamera(e, looks.Background(kind));
+    auto* cam = Scenes::BuildMainCamera(e, SceneryContent::ClearColour(env));
     eng::Object* camObj = cam->object;
     auto* gameCam = camObj->AddComponent<GameCamera>();
     eng::Object* hubObj = e.CreateObject("GameEngine");
@@ -450,6 +450,7 @@ EditorSceneLinks BuildEditorScene(eng::Engine& e) {
     windObj->SetActive(true);
 
     TerrainContent::RegisterTemplates(e);
+    SceneryContent::RegisterTemplates(e);
     eng::Object* scrollerObj = e.CreateObject("Screen Scroller");
     scrollerObj->SetActive(false);
     auto* scroller = scrollerObj->AddComponent<ScreenScroller>();

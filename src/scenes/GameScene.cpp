@@ -35,6 +35,7 @@
 #include "world/ScreenWriter.h"
 #include "world/TerrainContent.h"
 #include "world/records/DataLibrary.h"
+#include "world/scenery/SceneryContent.h"
 
 namespace Lyren {
 
@@ -105,8 +106,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     const Environment* env = lib && world ? lib->GetEnvironment(world->environment) : nullptr;
     const CharacterLooks& looks = GetCharacterLooks();
 
-    auto* cam = Scenes::BuildMainCamera(
-        e, looks.Background(world ? world->environment : Environment::kind::Forest));
+    auto* cam = Scenes::BuildMainCamera(e, SceneryContent::ClearColour(env));
     eng::Object* camObj = cam->object;
     auto* gameCam = camObj->AddComponent<GameCamera>();
 
@@ -134,6 +134,7 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     windObj->SetActive(true);
 
     TerrainContent::RegisterTemplates(e);
+    SceneryContent::RegisterTemplates(e);
     eng::Object* scrollerObj = e.CreateObject("Screen Scroller");
     scrollerObj->SetActive(false);
     auto* scroller = scrollerObj->AddComponent<ScreenScroller>();

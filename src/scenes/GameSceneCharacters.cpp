@@ -54,14 +54,6 @@ CharacterLooks Read() {
         looks.victoryCount = v.value("count", looks.victoryCount);
         looks.victorySpacing = v.value("spacing", looks.victorySpacing);
         looks.victoryHeight = v.value("height", looks.victoryHeight);
-        const nlohmann::json background = j.value("background", nlohmann::json::object());
-        for (auto& [kind, hex] : background.items()) {
-            eng::Rgba c;
-            if (hex.is_string() && eng::Rgba::FromHex(hex.get<std::string>().c_str(), c))
-                looks.background[kind] = c;
-            else
-                eng::LogErrorF("{}: background of {} is not a colour", kFile, kind);
-        }
     } catch (const nlohmann::json::exception& ex) {
         eng::LogErrorF("{}: {}", kFile, ex.what());
     }
@@ -88,11 +80,6 @@ T* Character(eng::Engine& e, const CharacterLooks& looks, const std::string& nam
     return o->AddComponent<T>();
 }
 }  // namespace
-
-eng::Rgba CharacterLooks::Background(Environment::kind k) const {
-    auto it = background.find(std::string(Environment::KindName(k)));
-    return it == background.end() ? eng::Rgba::black() : it->second;
-}
 
 const CharacterLooks& GetCharacterLooks() {
     static const CharacterLooks looks = Read();

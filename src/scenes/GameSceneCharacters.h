@@ -24,9 +24,6 @@ struct CharacterLooks {
     Look victory;
     int victoryCount = 5;
     float victorySpacing = 0.3f, victoryHeight = 1.6f;
-    std::map<std::string, eng::Rgba> background;
-
-    eng::Rgba Background(Environment::kind k) const;
 };
 
 // Read once; a missing or malformed file is reported and the defaults kept.

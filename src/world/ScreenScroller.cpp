@@ -16,6 +16,7 @@
 #include "world/ScreenWriter.h"
 #include "world/records/DataLibrary.h"
 #include "world/records/WorldFile.h"
+#include "world/scenery/Background.h"
 
 namespace Lyren {
 
@@ -40,7 +41,20 @@ void ScreenScroller::Start() {
         StartInEditor();
     else
         StartInPlay();
-    // The scenery's background comes with its own issue; the scene shows its colour until then.
+    MakeBackground();
+}
+
+void ScreenScroller::MakeBackground() {
+    if (background_) engine().Destroy(background_);
+    background_ = nullptr;
+    if (!environment || environment->background.empty()) return;
+    const eng::ObjectTemplate* t = engine().GetTemplate(environment->background);
+    if (!t) {
+        eng::LogWarningF("ScreenScroller: no backdrop is known as '{}'", environment->background);
+        return;
+    }
+    background_ = engine().Instantiate(*t);
+    for (Background* b : background_->GetComponentsInChildren<Background>(true)) b->screen = this;
 }
 
 void ScreenScroller::StartInEditor() {

@@ -67,6 +67,10 @@ class ScreenScroller : public eng::Component {
     void SaveInfo();
     void SaveScreens();
     void LoadWorld();
+    // Makes the environment's backdrop (in place of any made before) and has it follow this
+    // scroller.
+    void MakeBackground();
+    eng::Object* background() const { return background_; }
     void ExportWorld();
     static std::string GetWorldStream(const World& w);
 
@@ -87,6 +91,7 @@ class ScreenScroller : public eng::Component {
     bool levelFinished_ = false;
     bool linkContact_ = false;         // a resumed archer still has to find the contact it rests on
     std::unique_ptr<World> ownWorld_;  // a world made here (editor or export)
+    eng::Object* background_ = nullptr;
 };
 
 }  // namespace Lyren

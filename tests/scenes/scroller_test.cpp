@@ -199,6 +199,9 @@ TEST(ScreenScrollerCycle, TheArcherStaysInSightInEveryFrameAcrossAScreenChange) 
         input->SimulateUp({0, up ? -0.34f : 0.1f});
         ASSERT_TRUE(a.isInFlight());
 
+        // Her dark outline over the backdrop's darkest parts would count as not shown: judged
+        // over the plain view, the count is hers alone.
+        if (eng::Object* backdrop = s.scroller().background()) backdrop->SetActive(false);
         auto& renderer = s.e.GetModule<eng::Renderer>();
         std::vector<eng::SpriteRenderer*> hers =
             a.object->GetComponentsInChildren<eng::SpriteRenderer>();
