@@ -66,9 +66,9 @@ TEST(Background, FollowsTheClimbFromTheStartingAltitude) {
         float shift, expectedY;
         bool firstShown;
     } cases[] = {
-        {0, 0, 0.5f, -1.6f, true},         // the starting screen: at the grid's origin
-        {0, 1, 0.5f, -2.1f, false},        // a screen higher: screenShift lower
-        {2, 2, 0.5f, -1.6f, true},         // a world starting higher up
+        {0, 0, 0.5f, -1.6f, true},   // the starting screen: at the grid's origin
+        {0, 1, 0.5f, -2.1f, false},  // a screen higher: screenShift lower
+        {2, 2, 0.5f, -1.6f, true},   // a world starting higher up
         {0, 3, -3.1f, -1.6f + 9.3f, false},
     };
     for (const Case& c : cases) {
@@ -113,11 +113,11 @@ TEST(BackdropWrap, StripStartsAtTheRepeatHoldingTheViewsBottom) {
     struct Case {
         float depthY, viewBottom, expected;
     } cases[] = {
-        {-1.6f, -1.6f, 0},         // at the start the picture stands on the view's bottom
-        {-1.6f, -1.5f, 0},         // still inside the first repeat
-        {-1.6f, 1.7f, 3.2f},       // the view has climbed past one repeat
-        {-2.0f, 30.0f, 32.f},      // far up: ten repeats
-        {1.0f, -1.6f, -3.2f},      // the depth above the view: a repeat below fills it
+        {-1.6f, -1.6f, 0},     // at the start the picture stands on the view's bottom
+        {-1.6f, -1.5f, 0},     // still inside the first repeat
+        {-1.6f, 1.7f, 3.2f},   // the view has climbed past one repeat
+        {-2.0f, 30.0f, 32.f},  // far up: ten repeats
+        {1.0f, -1.6f, -3.2f},  // the depth above the view: a repeat below fills it
     };
     for (const Case& c : cases)
         EXPECT_NEAR(BackdropWrap::StripOffset(c.depthY, c.viewBottom, 3.2f), c.expected, 1e-4f)

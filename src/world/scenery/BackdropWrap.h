@@ -16,8 +16,8 @@ class Background;
 class BackdropWrap : public eng::Component {
   public:
     Background* background = nullptr;  // the depth's follower; without a scroller nothing wraps
-    eng::Object* picture = nullptr;     // child drawn tiled, standing on its bottom edge
-    float period = 3.2f;                // height of one repeat, in units
+    eng::Object* picture = nullptr;    // child drawn tiled, standing on its bottom edge
+    float period = 3.2f;               // height of one repeat, in units
 
     // How far above `depthY` the strip starts so that its first repeat holds `viewBottom`.
     static float StripOffset(float depthY, float viewBottom, float period);

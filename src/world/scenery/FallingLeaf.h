@@ -14,9 +14,9 @@ namespace Lyren {
 
 class FallingLeaf : public eng::Component {
   public:
-    eng::Vec2 direction;  // drift per frame, ÷ 0.02
-    float delay = 0;      // seconds after the scene's start before it moves
-    bool ready = false;   // the first respawn after the delay is done
+    eng::Vec2 direction;                     // drift per frame, ÷ 0.02
+    float delay = 0;                         // seconds after the scene's start before it moves
+    bool ready = false;                      // the first respawn after the delay is done
     Vanta::BoxAnimator* animator = nullptr;  // the one on the same object when unset
 
     void Respawn();

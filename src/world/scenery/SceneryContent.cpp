@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/JsonFile.h"
@@ -171,8 +171,8 @@ Backdrop Read(const std::string& file) {
         b.beams.alpha = r.Get<float>(l, "alpha", 1);
         b.beams.order = r.Get<int>(l, "sortingOrder", 0);
         for (const json& p : r.List(l, "places")) {
-            const auto v = p.is_array() && p.size() == 2 ? p.get<std::vector<float>>()
-                                                         : std::vector<float>{};
+            const auto v =
+                p.is_array() && p.size() == 2 ? p.get<std::vector<float>>() : std::vector<float>{};
             if (v.size() == 2)
                 b.beams.places.push_back({v[0], v[1]});
             else
@@ -195,8 +195,8 @@ const Vanta::Sheet* SheetOf(const Backdrop& b, const std::string& path) {
     return s;
 }
 
-eng::SpriteRenderer* Draw(eng::Object* o, const Backdrop& b, const Vanta::Sheet* sheet,
-                          int order, eng::Rgba tint) {
+eng::SpriteRenderer* Draw(eng::Object* o, const Backdrop& b, const Vanta::Sheet* sheet, int order,
+                          eng::Rgba tint) {
     auto* r = o->AddComponent<eng::SpriteRenderer>(sheet ? sheet->spriteList.front() : nullptr);
     r->sortingLayer = b.sortingLayer;
     r->sortingOrder = order;
