@@ -20,9 +20,6 @@ using namespace Lyren;
 
 namespace {
 
-// The sample tower is listed for the tests of the world files; it was never meant to be climbed.
-const std::string kSampleGUID = "5081bd06-ceb2-41a5-9637-25c0412b3755";
-
 const char* Env(const char* name) {
     return std::getenv(name);
 }
@@ -47,7 +44,7 @@ TEST(Climb, EveryBuiltInWorldCanBeClimbedFromItsFirstStandingPlace) {
     const climb::Grid grid = climb::Grid::Load();
     int searched = 0;
     for (const ScriptableWorld& asset : library.worlds) {
-        if (asset.GUID == kSampleGUID || !asset.world) continue;
+        if (!asset.world) continue;
         World world = *asset.world;
         if (Env("LYREN_CLIMB_ONLY") && world.name != Env("LYREN_CLIMB_ONLY")) continue;
         ++searched;

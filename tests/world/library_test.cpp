@@ -54,6 +54,44 @@ TEST(DataLibrary, TheBuiltInLibraryIsComplete) {
     EXPECT_EQ(lib.GetCreatureByGUID(lib.creatures.back().guid), &lib.creatures.back());
 }
 
+// What the characters of a play scene look for in a built-in world: a cage waits on a standing
+// place with room above it for the eagle perched on it, every screen has a standing place for a
+// trinket, and the first world's third screen has one for the merchant's first meeting.
+TEST(DataLibrary, TheBuiltInWorldsOfferTheirCharactersAPlace) {
+    DataLibrary lib = DataLibrary::LoadFromAssets();
+    ASSERT_FALSE(lib.worlds.empty());
+    std::set<std::string> ids;
+    for (const ScriptableWorld& asset : lib.worlds) {
+        ASSERT_TRUE(asset.world);
+        const World& w = *asset.world;
+        EXPECT_TRUE(ids.insert(asset.GUID).second) << w.name << ": GUID " << asset.GUID;
+        EXPECT_FALSE(w.creaturePlaces.empty()) << w.name << " marks no cage";
+        for (const World::CreaturePlace& c : w.creaturePlaces) {
+            ASSERT_LT(c.screen, int(w.screens.size())) << w.name;
+            const Screen& s = w.screens[c.screen];
+            const Block* below = s.GetBlock({c.pos.x, c.pos.y - 1});
+            EXPECT_TRUE(below && below->kind == Block::filled)
+                << w.name << ": the cage at " << c.pos.x << ", " << c.pos.y << " of screen "
+                << c.screen << " hangs over no ground";
+            for (int up = 1; up <= 3; ++up) {
+                const Block* b = s.GetBlock({c.pos.x, c.pos.y + up});
+                EXPECT_TRUE(!b || b->kind != Block::filled)
+                    << w.name << ": no room for the eagle above the cage at " << c.pos.x << ", "
+                    << c.pos.y << " of screen " << c.screen;
+            }
+        }
+        for (size_t i = 0; i < w.screens.size(); ++i) {
+            auto places = w.screens[i].GetAirBlocksAboveSurface(0, Screen::h);
+            EXPECT_TRUE(places && !places->empty()) << w.name << ": screen " << i << " has no "
+                                                    << "standing place for a trinket";
+        }
+    }
+    const World& first = *lib.worlds.front().world;
+    ASSERT_GT(first.screens.size(), 2u) << first.name;
+    EXPECT_TRUE(first.screens[2].GetLowestAirAboveGround(2, 16))
+        << first.name << ": no standing place for the merchant on the third screen";
+}
+
 TEST(DataLibrary, GetEnvironmentWritesItsDiagnosticLine) {
     DataLibrary lib;
     lib.UpdateEnvironments(std::vector<Environment>(5));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "engine/Paths.h"
 #include "world/records/WorldFile.h"
 
 using namespace Lyren;
@@ -21,6 +20,11 @@ std::string Valid() {
     return Header() + "screen 0\n" + Rows(18);
 }
 
+// A small two-screen tower kept beside these tests.
+std::string SampleWorld() {
+    return std::string(LYREN_TEST_SOURCE) + "/world/worlds/sample.world";
+}
+
 struct BadFile {
     const char* what;
     std::string text;
@@ -30,7 +34,7 @@ struct BadFile {
 }  // namespace
 
 TEST(WorldFile, TheSampleWorldReads) {
-    auto asset = WorldFile::Load(eng::Paths::Asset("worlds/sample.world"), "worlds/sample.world");
+    auto asset = WorldFile::Load(SampleWorld(), "worlds/sample.world");
     ASSERT_TRUE(asset);
     const World& w = *asset->world;
     EXPECT_EQ(w.name, "Sample Tower");
@@ -48,7 +52,7 @@ TEST(WorldFile, TheSampleWorldReads) {
 }
 
 TEST(WorldFile, WritingAndReadingAgainKeepsTheWorld) {
-    auto asset = WorldFile::Load(eng::Paths::Asset("worlds/sample.world"), "sample");
+    auto asset = WorldFile::Load(SampleWorld(), "sample");
     ASSERT_TRUE(asset);
     asset->startingAltitude = 7;
     auto again = WorldFile::Parse(WorldFile::Format(*asset), "again");
