@@ -33,7 +33,7 @@ LAYERS = [
     ["generation", "story"],
     ["archer"],
     ["world"],
-    ["creatures", "items", "progress", "check", "generation/demo"],
+    ["creatures", "items", "progress", "check", "generation/demo", "generation/worlds"],
     ["menus", "editor", "story/tutorials"],
     ["scenes"],
     ["app", "tools", "bench"],

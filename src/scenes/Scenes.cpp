@@ -24,6 +24,7 @@
 #include "scenes/Content.h"
 #include "scenes/Editor.h"
 #include "scenes/GameScene.h"
+#include "scenes/Generator.h"
 #include "scenes/Library.h"
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
@@ -243,6 +244,7 @@ std::span<const SceneEntry> SceneTable() {
         {kTutorial, "tutorial", standIn(kTutorial)},
         {kScreenLibrary, "library", BuildLibraryScene},
         {kPractice, "practice", BuildPracticeScene},
+        {kGenerator, "generator", BuildGeneratorScene},
     };
     return table;
 }
