@@ -16,12 +16,12 @@
 #include "frame/hub/GameSystem.h"
 #include "generation/worlds/WorldLoader.h"
 #include "scenes/Content.h"
-#include "scenes/GameSceneCharacters.h"
 #include "scenes/Scenes.h"
 #include "world/SceneScreen.h"
 #include "world/TerrainContent.h"
 #include "world/TerrainTiles.h"
 #include "world/records/DataLibrary.h"
+#include "world/scenery/SceneryContent.h"
 
 namespace Lyren::Scenes {
 
@@ -90,7 +90,7 @@ void BuildGeneratorScene(eng::Engine& e) {
     GameSystem* sys = GameSystem::system;
     const DataLibrary* lib = sys ? sys->library : nullptr;
     const Environment* env = lib ? lib->GetEnvironment(settings.environment) : nullptr;
-    BuildMainCamera(e, GetCharacterLooks().Background(settings.environment));
+    BuildMainCamera(e, SceneryContent::ClearColour(env));
 
     eng::Object* holder = e.CreateObject("Generated Tower");
     auto* tower = holder->AddComponent<GeneratedTower>();

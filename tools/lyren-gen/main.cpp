@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
                 return Usage("--seed needs a whole number");
             haveSeed = true;
         } else if (arg == "--screens") {
-            if (!hasValue || !ParseInt(argv[++i], screens) || screens < 1 ||
-                screens > kMaxScreens)
+            if (!hasValue || !ParseInt(argv[++i], screens) || screens < 1 || screens > kMaxScreens)
                 return Usage("--screens needs a whole number from 1 to " +
                              std::to_string(kMaxScreens));
         } else if (arg == "--environment") {

@@ -27,9 +27,9 @@ GenSettings GenSettings::Load(const std::string& path) {
     };
     if (j.contains("startBlock")) {
         const nlohmann::json& b = j["startBlock"];
-        if (b.is_array() && b.size() == 2 && b[0].is_number_integer() &&
-            b[1].is_number_integer() && b[0].get<int>() >= 0 && b[0].get<int>() < 9 &&
-            b[1].get<int>() >= 0 && b[1].get<int>() < 18)
+        if (b.is_array() && b.size() == 2 && b[0].is_number_integer() && b[1].is_number_integer() &&
+            b[0].get<int>() >= 0 && b[0].get<int>() < 9 && b[1].get<int>() >= 0 &&
+            b[1].get<int>() < 18)
             s.startBlock = {b[0].get<int>(), b[1].get<int>()};
         else
             eng::LogErrorF("{}: startBlock: expected [column 0-8, row 0-17]", path);

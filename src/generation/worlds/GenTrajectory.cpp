@@ -5,7 +5,8 @@
 namespace Lyren {
 
 eng::Vec2 GenTrajectory::GetWhisker(float t, float length, float angle) const {
-    return ProjectPosition(t) + Helpers::RotateVector(ProjectVelocity(t).Normalized(), angle) * length;
+    return ProjectPosition(t) +
+           Helpers::RotateVector(ProjectVelocity(t).Normalized(), angle) * length;
 }
 
 }  // namespace Lyren

@@ -19,11 +19,11 @@ struct GenTrajectory {
     GenTrajectory(eng::Vec2 pos_, eng::Vec2 vel_, float time_)
         : initPos(pos_), initVel(vel_), time(time_) {}
 
-    eng::Vec2 ProjectPosition(float t) const {
-        return initPos + initVel * t + g * (0.5f * t * t);
-    }
+    eng::Vec2 ProjectPosition(float t) const { return initPos + initVel * t + g * (0.5f * t * t); }
     // The displacement over the one step from `t`.
-    eng::Vec2 ProjectVelocity(float t) const { return ProjectPosition(t + step) - ProjectPosition(t); }
+    eng::Vec2 ProjectVelocity(float t) const {
+        return ProjectPosition(t + step) - ProjectPosition(t);
+    }
     // A point `length` off the arc at `t`, at `angle` degrees counter-clockwise from the motion.
     eng::Vec2 GetWhisker(float t, float length, float angle) const;
 };

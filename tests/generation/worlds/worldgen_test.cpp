@@ -1,5 +1,7 @@
 // The world generator: the jump a landing is found from, the chain carved through a tower, the
 // same world from the same seed, and lyren-gen as a level maker runs it.
+#include "generation/worlds/WorldGen.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,7 +12,6 @@
 
 #include "engine/Log.h"
 #include "generation/worlds/GeneratedWorld.h"
-#include "generation/worlds/WorldGen.h"
 #include "world/records/WorldFile.h"
 
 namespace Lyren {
@@ -42,7 +43,8 @@ TEST(WorldGenJumps, FallSpeedAndTheLaunchThatEndsInALanding) {
         if (std::abs(c.landingVel.x) <= c.speed) {
             EXPECT_NEAR(end.x, 0.88f, 1e-3f);
             EXPECT_NEAR(end.y, 1.76f, 1e-3f);
-            EXPECT_NEAR(launch.initVel.y, std::sqrt(c.speed * c.speed - c.landingVel.x * c.landingVel.x), 1e-4f);
+            EXPECT_NEAR(launch.initVel.y,
+                        std::sqrt(c.speed * c.speed - c.landingVel.x * c.landingVel.x), 1e-4f);
         } else {
             EXPECT_NEAR(launch.initVel.y, 0.f, 1e-4f);  // the flattest launch there is
         }
