@@ -29,6 +29,7 @@
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
 #include "scenes/StandIns.h"
+#include "scenes/TutorialScene.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
 #include "tweens/feedback/ButtonFeedback.h"
@@ -73,11 +74,6 @@ void FollowLink(const std::string& target) {
     GameSystem* hub = GameSystem::system;
     if (!hub) return;
     eng::Engine& e = hub->engine();
-    // The tutorial counts as played once the player leaves it.
-    if (e.activeScene() == kTutorial && target != kTutorial) {
-        hub->saveData.playedTutorial = true;
-        GameSystem::Save();
-    }
     SaveData& s = hub->saveData;
     const bool noCurrentWorld = s.allWorldData.empty() || s.finishedCurrentWorld;
     if (target == kGame && e.activeScene() == kWorldSelect && noCurrentWorld) {
@@ -241,7 +237,7 @@ std::span<const SceneEntry> SceneTable() {
         {kEditor, "editor", [](eng::Engine& e) { BuildEditorScene(e); }},
         {kSettings, "settings", standIn(kSettings)},
         {kAbout, "about", standIn(kAbout)},
-        {kTutorial, "tutorial", standIn(kTutorial)},
+        {kTutorial, "tutorial", [](eng::Engine& e) { BuildTutorialScene(e); }},
         {kScreenLibrary, "library", BuildLibraryScene},
         {kPractice, "practice", BuildPracticeScene},
         {kGenerator, "generator", BuildGeneratorScene},

@@ -50,16 +50,13 @@ class TutorialButton : public eng::Component {
 };
 }  // namespace
 
-TutorialParts BuildTutorials(eng::Engine& e, GameEngine& hub, Automation* automation) {
-    using ArcherContent::Number;
+Tutorial* BuildGuidedJump(eng::Engine& e, GameEngine& hub, Automation* automation) {
     using ArcherContent::Vector;
     nlohmann::json j = nlohmann::json::object();
     ArcherContent::ReadJson(kFile, j);
     const nlohmann::json g = j.value("guidedJump", nlohmann::json::object());
-    const nlohmann::json m = j.value("merchant", nlohmann::json::object());
     eng::Object* camObj = hub.cam ? hub.cam->object : nullptr;
     const float camZ = camObj ? camObj->localPosition.z : 0;
-    TutorialParts parts;
 
     // The guided jump rides with the camera: its backdrop covers the view, its button a corner.
     eng::Object* root = e.CreateObject("Guided Jump", camObj);
@@ -81,7 +78,17 @@ TutorialParts BuildTutorials(eng::Engine& e, GameEngine& hub, Automation* automa
     t->sequence = e.GetModule<SequenceLibrary>().Get(Name(g, "sequence", "guided_jump"));
     button->AddComponent<TutorialButton>()->tutorial = t;
     root->SetActive(true);
-    parts.guidedJump = t;
+    return t;
+}
+
+TutorialParts BuildTutorials(eng::Engine& e, GameEngine& hub, Automation* automation) {
+    using ArcherContent::Number;
+    using ArcherContent::Vector;
+    nlohmann::json j = nlohmann::json::object();
+    ArcherContent::ReadJson(kFile, j);
+    const nlohmann::json m = j.value("merchant", nlohmann::json::object());
+    TutorialParts parts;
+    parts.guidedJump = BuildGuidedJump(e, hub, automation);
 
     // The merchant's first meeting: a hand pointing at it over a darkened view.
     eng::Object* raven = e.CreateObject("Merchant Tutorial");

@@ -18,6 +18,8 @@ struct TutorialParts {
     RavenTutorial* merchant = nullptr;
 };
 TutorialParts BuildTutorials(eng::Engine& e, GameEngine& hub, Automation* automation);
+// The guided jump alone, played by `hub`'s sequence player.
+Tutorial* BuildGuidedJump(eng::Engine& e, GameEngine& hub, Automation* automation);
 }  // namespace Scenes
 
 }  // namespace Lyren

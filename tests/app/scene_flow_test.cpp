@@ -15,6 +15,7 @@
 #include "progress/records/SaveFile.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
+#include "story/tutorials/TutorialSequenceManager.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenScroller.h"
 #include "world/records/DataLibrary.h"
@@ -64,8 +65,12 @@ TEST_F(SceneFlow, ANewPlayerGoesFromTheTutorialThroughTheMenusToTheFirstWorld) {
     EXPECT_FALSE(save().playedTutorial) << "opening the tutorial doesn't count as playing it";
     EXPECT_FALSE(saved().playedTutorial);
 
-    ASSERT_EQ(Play("tap Title\nuntil-scene title 120"), kScriptPassed) << message;
-    EXPECT_TRUE(save().playedTutorial) << "leaving it does";
+    // The story's end leaves it.
+    auto* story = e->FindComponent<TutorialSequenceManager>();
+    ASSERT_NE(story, nullptr);
+    story->ExitLevel();
+    ASSERT_EQ(Play("until-scene title 120"), kScriptPassed) << message;
+    EXPECT_TRUE(save().playedTutorial) << "finishing it does";
     EXPECT_TRUE(saved().playedTutorial) << "and is written at once";
 
     ASSERT_EQ(Play("wait 30\ntap Play\nuntil-scene worlds 120\nwait 30\ntap Play\nuntil-scene game "

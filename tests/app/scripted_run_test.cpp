@@ -94,6 +94,33 @@ TEST_F(ScriptedRun, AFreshPlayerReachesTheFirstWorldThroughTheMenusAndItsJumpsAr
                 0.02f);
 }
 
+TEST_F(ScriptedRun, AFreshPlayerPlaysTheStoryTutorialThroughToTheTitleAndIsNotSentBack) {
+    RunResult first = Lyren("--script '" + Flow("tutorial.txt") + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_TRUE(first.report.is_object()) << first.output;
+    EXPECT_EQ(first.report["scene"], "Title");
+    EXPECT_EQ(first.report["playedTutorial"], true);
+    for (const char* shot : {"1-landed.png", "2-guided-jump.png", "5-front-flock.png",
+                             "6-front-archer.png", "7-flock.png", "10-title.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+
+    RunResult again = Lyren("--frames 30");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["scene"], "Title");
+}
+
+TEST_F(ScriptedRun, APlayerWhoQuitsMidTutorialStartsItAgain) {
+    RunResult first = Lyren("--frames 400");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.report["scene"], "Tutorial");
+    EXPECT_EQ(first.report["playedTutorial"], false);
+
+    RunResult again = Lyren("--frames 30");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["scene"], "Tutorial");
+    EXPECT_EQ(again.report["playedTutorial"], false);
+}
+
 TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
     struct Case {
         const char* name;
@@ -101,6 +128,7 @@ TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
         int status;
         std::vector<const char*> said;
         const char* reportScene;  // null: the run stopped before anything ran, no report
+        const char* args = "";
     } cases[] = {
         {"bad number", "# first\nwait 2\nwait soon\n", 2, {"line 3", "wait soon"}, nullptr},
         {"unknown command",
@@ -113,8 +141,9 @@ TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
         {"absent label",
          "wait 2\ntap Nowhere\n",
          3,
-         {"line 2", "\"Nowhere\"", "\"Title\""},
-         "Tutorial"},
+         {"line 2", "\"Nowhere\"", "\"Worlds\""},
+         "Title",
+         "--scene title "},
         {"expectation",
          "wait 1\nexpect-scene game\n",
          3,
@@ -125,12 +154,12 @@ TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
          3,
          {"line 1", "within 5 frames"},
          "Tutorial"},
-        {"no archer", "until-landed 3\n", 3, {"line 1", "no archer"}, "Tutorial"},
+        {"no archer", "until-landed 3\n", 3, {"line 1", "no archer"}, "Title", "--scene title "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir / "data");
-        RunResult r = Lyren("--script '" + Script("s.txt", c.script) + "'");
+        RunResult r = Lyren(std::string(c.args) + "--script '" + Script("s.txt", c.script) + "'");
         EXPECT_EQ(r.status, c.status) << r.output;
         for (const char* s : c.said)
             EXPECT_NE(r.output.find(s), std::string::npos) << s << " in:\n" << r.output;
