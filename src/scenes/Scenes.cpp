@@ -29,7 +29,9 @@
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
 #include "scenes/StandIns.h"
+#include "scenes/TitleScene.h"
 #include "scenes/TutorialScene.h"
+#include "scenes/WorldSelect.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
 #include "tweens/feedback/ButtonFeedback.h"
@@ -73,13 +75,7 @@ eng::Rgba Hex(const nlohmann::json& j, const char* key, eng::Rgba fallback) {
 void FollowLink(const std::string& target) {
     GameSystem* hub = GameSystem::system;
     if (!hub) return;
-    eng::Engine& e = hub->engine();
-    SaveData& s = hub->saveData;
-    const bool noCurrentWorld = s.allWorldData.empty() || s.finishedCurrentWorld;
-    if (target == kGame && e.activeScene() == kWorldSelect && noCurrentWorld) {
-        // Until the world cards exist, playing from the selection starts the first world.
-        if (StartFirstBuiltInWorld()) hub->PrepareSceneLoad(hub->gameScene);
-    } else if (target == kGame) {
+    if (target == kGame) {
         hub->LoadGameScene();
     } else if (target == kTutorial) {
         hub->LoadTutorialScene(false);
@@ -191,11 +187,15 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
 
 }  // namespace
 
-void StartMusic() {
+void StartMusic(const std::string& name) {
     GameSystem* hub = GameSystem::system;
     if (!hub || !hub->sound || !hub->currentMusicSource) return;
-    if (hub->currentMusicSource->isPlaying()) return;
-    hub->PlayMusic(hub->sound->Clip(StandInContent().value("music", "tower_theme")), true, 0);
+    eng::ClipPtr clip =
+        hub->sound->Clip(name.empty() ? StandInContent().value("music", "tower_theme") : name);
+    // A scene with the tune that already plays lets it play on.
+    if (hub->currentMusicSource->isPlaying() && (!clip || hub->currentMusicSource->clip == clip))
+        return;
+    hub->PlayMusic(clip, true, 0);
 }
 
 eng::Object* BuildHub(eng::Engine& e) {
@@ -231,8 +231,8 @@ std::span<const SceneEntry> SceneTable() {
         return [name](eng::Engine& e) { BuildStandIn(e, name); };
     };
     static const SceneEntry table[] = {
-        {kTitle, "title", standIn(kTitle)},
-        {kWorldSelect, "worlds", standIn(kWorldSelect)},
+        {kTitle, "title", BuildTitleScene},
+        {kWorldSelect, "worlds", BuildWorldSelectScene},
         {kGame, "game", [](eng::Engine& e) { BuildGameScene(e); }},
         {kEditor, "editor", [](eng::Engine& e) { BuildEditorScene(e); }},
         {kSettings, "settings", standIn(kSettings)},

@@ -21,8 +21,8 @@ std::span<const SceneEntry> SceneTable();
 // "title, worlds, game, …" for the usage text.
 std::string CommandLineNames();
 
-// Plays the stand-in scenes' tune unless music is already playing.
-void StartMusic();
+// Plays the tune `name` (empty: the stand-in scenes' tune) unless it already plays.
+void StartMusic(const std::string& name = "");
 
 // Names the physics and sorting layers and registers every scene. Call once per engine.
 void Setup(eng::Engine& e);

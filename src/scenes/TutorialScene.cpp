@@ -203,8 +203,8 @@ IntroSlide* BuildSlide(const Layout& L, const char* key, Archer* archer, Sequenc
     slide->power = AC::Number(s, "power", slide->power, kFile);
     // What closes behind the archer once she is through.
     if (s.contains("closes")) {
-        eng::BoxCollider2D* wall = L.Box(std::string("Closed behind ") + key, L.Zone(s, "closes"),
-                                         false);
+        eng::BoxCollider2D* wall =
+            L.Box(std::string("Closed behind ") + key, L.Zone(s, "closes"), false);
         wall->object->tag = TrajectoryMapper::kWallTag;
         wall->object->layer = L.e.layers.NameToLayer(TrajectoryMapper::kWallLayer);
         wall->SetEnabled(false);
@@ -235,8 +235,8 @@ eng::Animator* BuildBubbleCluster(const Layout& L) {
         eng::Vec2 off = AC::Vector(b, "offset", {}, kFile);
         child->localPosition = {off.x, off.y, 0};
         child->localScale = {0, 0, 1};  // unseen until the controller plays
-        auto* r = child->AddComponent<eng::SpriteRenderer>(
-            L.Frame(sheet, size_t(b.value("frame", 0))));
+        auto* r =
+            child->AddComponent<eng::SpriteRenderer>(L.Frame(sheet, size_t(b.value("frame", 0))));
         r->sortingLayer = "Foreground";
         r->sortingOrder = 20;
         ++i;
@@ -326,8 +326,8 @@ TutorialSequenceManager* BuildTutorialScene(eng::Engine& e) {
     L.pageWidth = AC::Number(j, "pageWidth", ViewSize().x, kFile);
 
     eng::Rgba sky = eng::Rgba::black();
-    if (std::string hex = L.Name(j, "background"); !hex.empty() &&
-                                                   !eng::Rgba::FromHex(hex.c_str(), sky))
+    if (std::string hex = L.Name(j, "background");
+        !hex.empty() && !eng::Rgba::FromHex(hex.c_str(), sky))
         eng::LogErrorF("{}: background: '{}' is not a colour", kFile, hex);
     eng::Camera* cam = BuildMainCamera(e, sky);
     eng::Object* camObj = cam->object;

@@ -73,7 +73,8 @@ TEST_F(SceneFlow, ANewPlayerGoesFromTheTutorialThroughTheMenusToTheFirstWorld) {
     EXPECT_TRUE(save().playedTutorial) << "finishing it does";
     EXPECT_TRUE(saved().playedTutorial) << "and is written at once";
 
-    ASSERT_EQ(Play("wait 30\ntap Play\nuntil-scene worlds 120\nwait 30\ntap Play\nuntil-scene game "
+    ASSERT_EQ(Play("wait 30\ntap Continue\nuntil-scene worlds 120\nwait 30\ntap "
+                   "Fernhollow\nuntil-scene game "
                    "120\nwait 5"),
               kScriptPassed)
         << message;

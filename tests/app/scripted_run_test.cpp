@@ -121,6 +121,29 @@ TEST_F(ScriptedRun, APlayerWhoQuitsMidTutorialStartsItAgain) {
     EXPECT_EQ(again.report["playedTutorial"], false);
 }
 
+TEST_F(ScriptedRun, APlayerPastTheTutorialPicksAWorldOnItsCardAndClimbsAndLaterContinuesIt) {
+    const Lyren::DataLibrary lib = Lyren::DataLibrary::LoadFromAssets();
+    ASSERT_FALSE(lib.worlds.empty());
+    RunResult r = Lyren("--scene title --script '" + Flow("choose_world.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["scene"], "Game");
+    EXPECT_EQ(r.report["world"]["id"], lib.worlds.front().GUID);
+    EXPECT_EQ(r.report["jumps"], 1);
+    EXPECT_EQ(r.report["archer"]["inFlight"], false);
+    for (const char* shot : {"choose-1-title.png", "choose-2-worlds.png", "choose-3-jumped.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+
+    // Back at the selection, the card of the world being climbed is centred and continues it.
+    RunResult again = Lyren("--scene worlds --script '" +
+                            Script("s.txt", "wait 40\ntap " + lib.worlds.front().world->name +
+                                                "\nuntil-scene game 120\nwait 2\n") +
+                            "'");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.report["jumps"], 1);
+    EXPECT_NEAR(again.report["archer"]["y"].get<float>(), r.report["archer"]["y"].get<float>(),
+                0.02f);
+}
+
 TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
     struct Case {
         const char* name;

@@ -91,7 +91,8 @@ TEST(TutorialScene, TheIntroWaitsHalfASecondForTheHintAndTwoSecondsForTheSecondW
     EXPECT_TRUE(m.introSequencePlayer->playing());
 }
 
-TEST(TutorialScene, TheFlockPageShowsBothFrontPicturesInTurnAndTheFlockSlowsTheGameUntilTheNextJump) {
+TEST(TutorialScene,
+     TheFlockPageShowsBothFrontPicturesInTurnAndTheFlockSlowsTheGameUntilTheNextJump) {
     TutorialScene s("flock");
     TutorialSequenceManager& m = s.m();
     ASSERT_TRUE(m.frontSlide1 && m.frontSlide2 && m.eagleFlockSequence && m.shootingEaglesSequence);
@@ -193,5 +194,6 @@ TEST(TutorialScene, TheBackgroundShowsEachPagesPictureAndTheFirstWhereAPageHasNo
     struct Case {
         int page, shown;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {7, 0}, {-1, 0}};
-    for (const Case& c : cases) EXPECT_EQ(b.SpriteForPage(c.page), b.sprites[size_t(c.shown)]) << c.page;
+    for (const Case& c : cases)
+        EXPECT_EQ(b.SpriteForPage(c.page), b.sprites[size_t(c.shown)]) << c.page;
 }

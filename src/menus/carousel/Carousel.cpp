@@ -93,23 +93,31 @@ void Carousel::OnBeginDrag(const eng::PointerData& p) {
     positionAtDragStart = position_;
 }
 
-void Carousel::OnDrag(const eng::PointerData& p) {
-    float v = positionAtDragStart +
-              (p.position.x - startDragPos.x) * PointerScaleX(eng::Camera::main()) / frameInterval;
-    float last = 1 - float(itemObjects.size());
+float Carousel::ResistedPosition(float v, int count) {
+    float last = 1 - float(count);
     float o = v > 0 ? v : (v < last ? v - last : 0.f);
     // Past an end the strip gives way less the further it is pulled, and never more than a
     // quarter of an item.
     float resisted = std::fabs(o) < 0.5f ? o * (1 - std::fabs(o)) : std::copysign(0.25f, o);
-    dragVal = v - o + resisted;
+    return v - o + resisted;
+}
+
+float Carousel::ReleaseTarget(float position, float movement, int count) {
+    float flick = movement > kFlickMovement ? 0.5f : (movement < -kFlickMovement ? -0.5f : 0.f);
+    float target = float(eng::RoundToInt(position + flick));
+    return std::min(std::max(target, 1 - float(count)), 0.f);
+}
+
+void Carousel::OnDrag(const eng::PointerData& p) {
+    float v = positionAtDragStart +
+              (p.position.x - startDragPos.x) * PointerScaleX(eng::Camera::main()) / frameInterval;
+    dragVal = ResistedPosition(v, int(itemObjects.size()));
 }
 
 void Carousel::OnEndDrag(const eng::PointerData& p) {
     dragging = false;
     float movement = p.delta.x * PointerScaleX(eng::Camera::main());
-    float flick = movement > kFlickMovement ? 0.5f : (movement < -kFlickMovement ? -0.5f : 0.f);
-    float target = float(eng::RoundToInt(dragVal + flick));
-    target = std::min(std::max(target, 1 - float(itemObjects.size())), 0.f);
+    float target = ReleaseTarget(dragVal, movement, int(itemObjects.size()));
     anim.Animate(dragVal, target, kSnapSeconds, true, curve);
 }
 

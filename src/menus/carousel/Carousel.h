@@ -55,6 +55,12 @@ class Carousel : public eng::Component {
     // A release whose last movement is longer than this (world units) is a flick.
     static constexpr float kFlickMovement = 0.05f;
 
+    // The rules a strip of `count` items is dragged and let go by, shared with the world
+    // selection's strip: the position shown for an unresisted drag position `v`, and where a
+    // release at `position` after a last movement of `movement` world units snaps to.
+    static float ResistedPosition(float v, int count);
+    static float ReleaseTarget(float position, float movement, int count);
+
     // The item shown, rounded half to even.
     int intIndex() const;
     // Throws std::out_of_range when the strip has no item there.

@@ -50,7 +50,8 @@ void TutorialSequenceManager::Start() {
     // The intro sequence player's first sequence is begun by a part of the scene; its end is the
     // first step of the story.
     if (introSequencePlayer)
-        introSequencePlayer->endedSequence.AddListener(this, [this] { FinishedIntroSequenceOne(); });
+        introSequencePlayer->endedSequence.AddListener(this,
+                                                       [this] { FinishedIntroSequenceOne(); });
     if (creature) creature->saved.AddListener(this, [this] { SavedCreature(); });
     if (creatureSlide)
         creatureSlide->slideTriggered.AddListener(this, [this] { ReachedCreatureScreen(); });
@@ -111,7 +112,8 @@ eng::Routine TutorialSequenceManager::StartIntroSequenceTwo() {
     co_await eng::WaitSeconds(1.5f);
     if (introSequencePlayer) {
         introSequencePlayer->BeginSequence(introSequence2, false);
-        introSequencePlayer->endedSequence.AddListener(this, [this] { FinishedIntroSequenceTwo(); });
+        introSequencePlayer->endedSequence.AddListener(this,
+                                                       [this] { FinishedIntroSequenceTwo(); });
     }
     if (Archer* a = TheArcher()) a->RemoveInputBlocker(object);
 }

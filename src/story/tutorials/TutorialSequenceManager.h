@@ -41,8 +41,8 @@ class TutorialSequenceManager : public eng::Component {
   public:
     SequencePlayer* introSequencePlayer = nullptr;
     SequencePlayer* sceneFiveSequencePlayer = nullptr;
-    std::shared_ptr<const EventSequence> introSequence2, eagleFlockSequence,
-        shootingEaglesSequence, finalSequence;
+    std::shared_ptr<const EventSequence> introSequence2, eagleFlockSequence, shootingEaglesSequence,
+        finalSequence;
     Tutorial* inputTutorial = nullptr;
     SpeechBubble* tutorialBubble1 = nullptr;
     Eagle* eagle = nullptr;
