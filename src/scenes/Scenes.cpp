@@ -27,6 +27,7 @@
 #include "scenes/Library.h"
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/StandIns.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
@@ -238,7 +239,7 @@ std::span<const SceneEntry> SceneTable() {
         {kWorldSelect, "worlds", standIn(kWorldSelect)},
         {kGame, "game", [](eng::Engine& e) { BuildGameScene(e); }},
         {kEditor, "editor", [](eng::Engine& e) { BuildEditorScene(e); }},
-        {kSettings, "settings", standIn(kSettings)},
+        {kSettings, "settings", [](eng::Engine& e) { BuildSettingsScene(e); }},
         {kAbout, "about", standIn(kAbout)},
         {kTutorial, "tutorial", standIn(kTutorial)},
         {kScreenLibrary, "library", BuildLibraryScene},
