@@ -27,8 +27,7 @@ int HeldByName(const char* name) {
 }  // namespace
 
 void GameUI::Awake() {
-    menuAnimation =
-        SimpleAnimation(0, 1, 0.25f, SimpleAnimation::Curve::Linear, false, true, 0);
+    menuAnimation = SimpleAnimation(0, 1, 0.25f, SimpleAnimation::Curve::Linear, false, true, 0);
 }
 
 void GameUI::Start() {

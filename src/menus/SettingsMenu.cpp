@@ -87,10 +87,17 @@ void SettingsMenu::SetDisplaySetting(int setting) {
 void SettingsMenu::ToggleDisplaySetting() {
     using S = DisplaySetting;
     switch (ResolutionManager::setting()) {
-        case S::scalePoint: SetDisplaySetting(int(S::scaleTri)); break;
-        case S::scaleTri: SetDisplaySetting(int(S::fit)); break;
-        case S::fit: SetDisplaySetting(int(S::scalePoint)); break;
-        case S::crop: break;  // not reached by the toggle; kept as the player chose it elsewhere
+        case S::scalePoint:
+            SetDisplaySetting(int(S::scaleTri));
+            break;
+        case S::scaleTri:
+            SetDisplaySetting(int(S::fit));
+            break;
+        case S::fit:
+            SetDisplaySetting(int(S::scalePoint));
+            break;
+        case S::crop:
+            break;  // not reached by the toggle; kept as the player chose it elsewhere
     }
     eng::Settings::Save();
     // The display code applies the mode as the scene is built.
@@ -154,9 +161,11 @@ void SettingsMenu::ToggleSoundMute() {
 
 void SettingsMenu::SetVolumeLabels() {
     if (musicText)
-        musicText->text = Volumes::MusicMuted() ? texts.muted : Format(texts.volume, Volumes::Music());
+        musicText->text =
+            Volumes::MusicMuted() ? texts.muted : Format(texts.volume, Volumes::Music());
     if (soundText)
-        soundText->text = Volumes::SoundMuted() ? texts.muted : Format(texts.volume, Volumes::Sound());
+        soundText->text =
+            Volumes::SoundMuted() ? texts.muted : Format(texts.volume, Volumes::Sound());
 }
 
 bool SettingsMenu::OnMessage(std::string_view m, const std::any&) {

@@ -54,9 +54,10 @@ void VictoryScreen::FinishLevel() {
     // The final flight starts inside the line: crossing it again changes nothing.
     if (!a || !start || !end || a->HasInputBlocker(a->object)) return;
     eng::Vec3 s = start->position(), t = end->position();
-    eng::LogInfoF("The archer crossed the finish line; flying her from ({:.2f}, {:.2f}) to ({:.2f}, "
-                  "{:.2f})",
-                  s.x, s.y, t.x, t.y);
+    eng::LogInfoF(
+        "The archer crossed the finish line; flying her from ({:.2f}, {:.2f}) to ({:.2f}, "
+        "{:.2f})",
+        s.x, s.y, t.x, t.y);
     a->FinishLevel({s.x, s.y}, {t.x, t.y});
 }
 

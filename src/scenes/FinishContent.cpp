@@ -64,13 +64,14 @@ VictoryScreen* BuildVictoryScreen(eng::Engine& e, eng::Object* parent, SequenceP
     UiLayout L(e, "ui/victory.json");
     eng::Object* place = e.CreateObject("Victory Screen", parent);
     auto* victory = place->AddComponent<VictoryScreen>();
-    victory->worldSelect.scenePath = GameSystem::system ? GameSystem::system->worldSelect.scenePath
-                                                        : std::string();
+    victory->worldSelect.scenePath =
+        GameSystem::system ? GameSystem::system->worldSelect.scenePath : std::string();
     const json& ledge = L.Section(L.j, "ledge");
     eng::Object* slab = Point(e, "Victory Ledge", place, L.Vec(ledge, "at", {0.8f, 1.2f}));
     auto frames = LoadFrames(L.Text(ledge, "sprite"));
     auto* r = slab->AddComponent<eng::SpriteRenderer>(frames.empty() ? nullptr : frames.front());
-    r->sortingLayer = L.Text(ledge, "sortingLayer").empty() ? "Default" : L.Text(ledge, "sortingLayer");
+    r->sortingLayer =
+        L.Text(ledge, "sortingLayer").empty() ? "Default" : L.Text(ledge, "sortingLayer");
 
     // The tuft the final flight lands on, in the look of the world's grass.
     const DataLibrary* lib = GameSystem::system ? GameSystem::system->library : nullptr;
@@ -134,7 +135,8 @@ FeatherPower* BuildFeatherPower(eng::Engine& e, GameEngine& hub) {
     power->birdContainer = container;
     eng::Object* bird = e.CreateObject("Bird", container);
     auto* r = bird->AddComponent<eng::SpriteRenderer>();
-    r->sortingLayer = L.Text(L.j, "sortingLayer").empty() ? "Foreground" : L.Text(L.j, "sortingLayer");
+    r->sortingLayer =
+        L.Text(L.j, "sortingLayer").empty() ? "Foreground" : L.Text(L.j, "sortingLayer");
     auto* animator = bird->AddComponent<Vanta::BoxAnimator>();
     animator->spriteRenderer = r;
     animator->mySheet = Vanta::Sheets::Get(L.Text(L.j, "sheet"));
@@ -162,7 +164,8 @@ FeatherPower* BuildFeatherPower(eng::Engine& e, GameEngine& hub) {
     };
     hub.featherPower = power;
     if (hub.inventory)
-        if (auto* feather = dynamic_cast<FeatherInventoryItem*>(hub.inventory->featherInventoryItem))
+        if (auto* feather =
+                dynamic_cast<FeatherInventoryItem*>(hub.inventory->featherInventoryItem))
             feather->useFeatherPower = [power] { power->UseFeatherPower(); };
     o->SetActive(true);
     return power;

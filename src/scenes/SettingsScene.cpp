@@ -75,14 +75,11 @@ SettingsMenu* BuildSettingsScene(eng::Engine& e) {
 
     auto* social = canvas->AddComponent<SocialButtons>();
     const nlohmann::json& pages = L.Section(L.j, "social");
-    L.TextButton(
-        "Stream", canvas, L.Section(pages, "stream"), [social] { social->OpenTwitch(); });
-    L.TextButton(
-        "Microblog", canvas, L.Section(pages, "microblog"), [social] { social->OpenTwitter(); });
-    L.TextButton(
-        "Video", canvas, L.Section(pages, "video"), [social] { social->OpenYoutube(); });
-    L.TextButton(
-        "Chat", canvas, L.Section(pages, "chat"), [social] { social->OpenDiscord(); });
+    L.TextButton("Stream", canvas, L.Section(pages, "stream"), [social] { social->OpenTwitch(); });
+    L.TextButton("Microblog", canvas, L.Section(pages, "microblog"),
+                 [social] { social->OpenTwitter(); });
+    L.TextButton("Video", canvas, L.Section(pages, "video"), [social] { social->OpenYoutube(); });
+    L.TextButton("Chat", canvas, L.Section(pages, "chat"), [social] { social->OpenDiscord(); });
 
     L.TextButton(
         "Back", canvas, L.Section(L.j, "back"),

@@ -76,8 +76,8 @@ eng::SpritePtr UiLayout::Picture(const json& in, const char* key) const {
 
 eng::Object* UiLayout::Element(const std::string& name, eng::Object* parent, const json& s) const {
     eng::Object* o = e.CreateObject(name, parent);
-    o->AddComponent<eng::RectTransform>()->Place(Vec(s, "anchor", {0.5f, 0.5f}),
-                                                 Vec(s, "size", {0, 0}), Vec(s, "position", {0, 0}));
+    o->AddComponent<eng::RectTransform>()->Place(
+        Vec(s, "anchor", {0.5f, 0.5f}), Vec(s, "size", {0, 0}), Vec(s, "position", {0, 0}));
     return o;
 }
 

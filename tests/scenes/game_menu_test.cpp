@@ -112,7 +112,8 @@ TEST_F(GameMenu, TheMenuButtonFadesWhileTheArcherIsNearAndNoMenuIsOpen) {
     ASSERT_NE(button, nullptr);
     EXPECT_NEAR(button->opacity(), 1, 1e-3f);
     eng::Vec3 cam = hub().cam->object->position();
-    hub().archerObject->SetPosition({cam.x + button->viewOffset.x, cam.y + button->viewOffset.y, 0});
+    hub().archerObject->SetPosition(
+        {cam.x + button->viewOffset.x, cam.y + button->viewOffset.y, 0});
     Frames(15);
     EXPECT_NEAR(button->opacity(), button->fadedOpacity, 1e-3f);
     ui().OpenMenu();
