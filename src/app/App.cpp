@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Screen.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/WavWriter.h"
@@ -96,6 +97,8 @@ int RunWindow(eng::Engine& e, const Options& o) {
     cfg.fullscreen = o.fullscreen;
     cfg.audio = o.audio;
     if (!platform.Open(cfg)) return 1;
+    // Only a real window hands the game's links to the browser.
+    eng::Application::SetWebAddressService(std::make_unique<eng::BrowserWebAddresses>());
     eng::Renderer& renderer = e.GetModule<eng::Renderer>();
     eng::AudioMixer& mixer = e.GetModule<eng::AudioMixer>();
     platform.Run(

@@ -106,9 +106,17 @@ nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
     r["feathers"] = featherGuid.empty() ? 0 : s.inventory.Count(featherGuid);
     r["inventory"] = inventory;
     r["collected"] = collected;
-    nlohmann::json saved = nlohmann::json::object();
-    for (const auto& [id, w] : s.allWorldData) saved[id] = w.deerSaved();
+    nlohmann::json saved = nlohmann::json::object(), results = nlohmann::json::object();
+    for (const auto& [id, w] : s.allWorldData) {
+        saved[id] = w.deerSaved();
+        if (w.bestTime > 0)
+            results[id] = {{"bestTime", w.bestTime},
+                           {"leastJumps", w.leastJumps},
+                           {"leastFalls", w.leastFalls}};
+    }
     r["creaturesSaved"] = saved;
+    r["results"] = results;
+    r["finishedCurrentWorld"] = s.finishedCurrentWorld;
     r["playedTutorial"] = s.playedTutorial;
     r["cloakColour"] = CloakName(s.cloakColour);
     return r;

@@ -85,6 +85,10 @@ void Archer::AddInputBlocker(eng::Object* g) {
         inputBlockers_.push_back(g);
 }
 
+bool Archer::HasInputBlocker(const eng::Object* g) const {
+    return std::find(inputBlockers_.begin(), inputBlockers_.end(), g) != inputBlockers_.end();
+}
+
 void Archer::RemoveInputBlocker(eng::Object* g) {
     std::erase(inputBlockers_, g);
 }

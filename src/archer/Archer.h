@@ -113,6 +113,7 @@ class Archer : public eng::Component, public Jumper {
 
     // Aiming and launch (Archer.cpp).
     bool paused() const { return !inputBlockers_.empty(); }
+    bool HasInputBlocker(const eng::Object* g) const;
     void AddInputBlocker(eng::Object* g);
     void RemoveInputBlocker(eng::Object* g);
     void PointerDown(eng::Vec2 position);
@@ -195,6 +196,7 @@ class Archer : public eng::Component, public Jumper {
     Contact* higherPosContact_ = nullptr;
     eng::Vec2 prevPos_;
     eng::Vec3 prevVelocity_;
+    int prevIndex_ = -1;  // the plan's point at the last physics step
     bool isInFlight_ = false;
     float jumpTime_ = 0;
     Trajectory trajectory_;

@@ -126,6 +126,7 @@ void Archer::FixedUpdate() {
     // steps, smooth at any frame rate. Where she is stays as read.
     if (isInFlight_) object->SetStepPose(PlannedPoint(engine().time.fixedTime));
     prevVelocity_ = trajectoryVelocity();
+    prevIndex_ = trajectoryIndex();
     movedLastFrame_ = Position() != prevPos_;
     prevPos_ = Position();
     framesSinceGround_ += 1;
@@ -169,7 +170,13 @@ void Archer::CheckFinishedAirborne() {
     if (!contact_ || !isInFlight_) return;
     float d = Helpers::PointToSegment(contact_->position(), Position(), prevPos_);
     eng::Vec2 v = trajectoryVelocity();
-    bool stopped = (eng::Vec2(prevVelocity_) == v && v.Magnitude() < 0.02f) || finishedTrajectory();
+    // Two physics steps can fall on one point of the plan (the index follows the frame clock):
+    // a point seen again is no sign of having come to rest. Without this, the point the plan
+    // doubles just before a contact could end a flight in the air, a step short of its landing.
+    const int index = trajectoryIndex();
+    bool stopped =
+        (index != prevIndex_ && eng::Vec2(prevVelocity_) == v && v.Magnitude() < 0.02f) ||
+        finishedTrajectory();
     bool near = d < 0.04f && contact_->CanHitch(*this);
     if (!stopped || near) return;
     // A plan running out in the air is no landing: put back on the contact she left, she would

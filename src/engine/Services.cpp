@@ -37,17 +37,38 @@ std::string Application::version() {
     return LYREN_VERSION;
 }
 
+namespace {
+std::unique_ptr<WebAddressService>& Service() {
+    static std::unique_ptr<WebAddressService> s = std::make_unique<LoggedWebAddresses>();
+    return s;
+}
+}  // namespace
+
+void Application::SetWebAddressService(std::unique_ptr<WebAddressService> service) {
+    Service() = service ? std::move(service) : std::make_unique<LoggedWebAddresses>();
+}
+
 bool Application::OpenURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
         LogWarningF("Refusing to open '{}': only web addresses are opened", url);
         return false;
     }
+    Service()->Open(url);
+    return true;
+}
+
+void LoggedWebAddresses::Open(const std::string& url) {
+    LogInfoF("Would open {}", url);
+}
+
+void BrowserWebAddresses::Open(const std::string& url) {
     if (std::getenv("LYREN_NO_BROWSER")) {
         LogInfoF("Would open {}", url);
-        return true;
+        return;
     }
+    LogInfoF("Opening {}", url);
     pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) return;
     if (pid == 0) {
         // Detach so the browser outlives nothing of ours; the address is one argument, never a
         // shell word.
@@ -59,7 +80,6 @@ bool Application::OpenURL(const std::string& url) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return true;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -57,6 +58,17 @@ int Settings::GetInt(const std::string& key, int def) {
     auto it = Values().find(key);
     return it == Values().end() ? def : it->second;
 }
+int Settings::GetValidInt(const std::string& key, int def, bool (*valid)(int)) {
+    if (!HasKey(key)) return def;
+    const int v = GetInt(key, def);
+    if (!valid || valid(v)) return v;
+    static std::set<std::pair<std::string, int>> reported;
+    if (reported.insert({key, v}).second)
+        LogWarningF("Settings file {}: '{}' = {} is not a possible value; using {}", FilePath(),
+                    key, v, def);
+    return def;
+}
+
 void Settings::SetInt(const std::string& key, int value) {
     EnsureLoaded();
     Values()[key] = value;

@@ -10,6 +10,9 @@ namespace eng {
 class Settings {
   public:
     static int GetInt(const std::string& key, int defaultValue = 0);
+    // The stored value when `valid` accepts it; otherwise the default, and the impossible value
+    // is reported once (naming the file) and left in the file until the player changes it.
+    static int GetValidInt(const std::string& key, int defaultValue, bool (*valid)(int));
     static void SetInt(const std::string& key, int value);
     // A value for this run only (a command-line switch): read before the stored one and never
     // written to the file, so a switch given once doesn't stick.

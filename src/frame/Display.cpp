@@ -35,9 +35,8 @@ eng::Vec2i ResolutionManager::GetCorrectedRatioTexture() {
 }
 
 DisplaySetting ResolutionManager::setting() {
-    int v = eng::Settings::GetInt("displaySetting", int(DisplaySetting::fit));
-    if (v < 0 || v > 3) return DisplaySetting::fit;
-    return DisplaySetting(v);
+    return DisplaySetting(eng::Settings::GetValidInt("displaySetting", int(DisplaySetting::fit),
+                                                     [](int v) { return v >= 0 && v <= 3; }));
 }
 
 DisplayLayout ComputeDisplayLayout(DisplaySetting s, int W, int H) {

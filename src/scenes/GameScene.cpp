@@ -18,10 +18,12 @@
 #include "items/InventoryMenu.h"
 #include "items/ItemsContent.h"
 #include "items/ShopMenu.h"
+#include "menus/VictoryScreen.h"
 #include "progress/WorldStats.h"
 #include "scenes/Content.h"
 #include "scenes/Demonstration.h"
 #include "scenes/FigureContent.h"
+#include "scenes/FinishContent.h"
 #include "scenes/GameSceneCharacters.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
@@ -152,7 +154,8 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
             e, map->object, map, env, wind, "ScreenWriter " + std::to_string(i)));
     // The scene's own dialogue box and sequence player, for whoever talks outside the shop.
     hub->sequencePlayer = Scenes::BuildSequencePlayer(e, BuildTextEngine(e), "Sequence Player");
-    scroller->victoryScreen = BuildVictoryPlace(e, map->object, looks, hub->sequencePlayer);
+    scroller->victoryScreen =
+        Scenes::BuildVictoryScreen(e, map->object, hub->sequencePlayer)->object;
 
     eng::Object* archerObj = ArcherContent::BuildArcher(e);
     auto* archer = archerObj->GetComponent<Archer>();
@@ -171,6 +174,8 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
             ? Scenes::BuildSequencePlayer(e, shop->textEngine, "Shop Sequence Player", shop->object)
             : nullptr;
     hub->merchant = Scenes::BuildMerchant(e, shop, shopPlayer);
+    Scenes::BuildFeatherPower(e, *hub);
+    Scenes::BuildGameUI(e, *hub, inventoryMenu);
     Scenes::BuildTutorials(e, *hub, Scenes::BuildAutomation(e, *hub));
     // The statistics clock stops once this scene's scroller has finished the world. Read through
     // the scene hub, so a later scene without a scroller reads "not finished".

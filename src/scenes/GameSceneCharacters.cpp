@@ -49,11 +49,6 @@ CharacterLooks Read() {
     try {
         const nlohmann::json characters = j.value("characters", nlohmann::json::object());
         for (auto& [name, value] : characters.items()) looks.characters[name] = ReadLook(value, {});
-        const nlohmann::json v = j.value("victory", nlohmann::json::object());
-        looks.victory = ReadLook(v, looks.victory);
-        looks.victoryCount = v.value("count", looks.victoryCount);
-        looks.victorySpacing = v.value("spacing", looks.victorySpacing);
-        looks.victoryHeight = v.value("height", looks.victoryHeight);
     } catch (const nlohmann::json::exception& ex) {
         eng::LogErrorF("{}: {}", kFile, ex.what());
     }
@@ -103,21 +98,6 @@ void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
     hub.trinket = Scenes::BuildPickup(e, "Trinket", trinket, true);
     // On the scroller's own object, so the two go together when the scene does.
     scroller.object->AddComponent<CharacterPlacement>()->Listen(scroller);
-}
-
-eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks,
-                               SequencePlayer* talk) {
-    eng::Object* place = e.CreateObject("Victory Screen", parent);
-    const int n = std::max(1, looks.victoryCount);
-    for (int i = 0; i < n; ++i) {
-        eng::Object* f = Figure(e, "Victory Light", looks.victory, place);
-        // A row of lights across the middle of the screen's interior.
-        float x = float(Screen::w) * Block::size / 2 +
-                  (float(i) - float(n - 1) / 2) * looks.victorySpacing;
-        f->localPosition = {x, looks.victoryHeight, 0};
-    }
-    Scenes::BuildBlacksmith(e, place, talk);
-    return place;
 }
 
 }  // namespace Lyren

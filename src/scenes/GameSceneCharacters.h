@@ -1,6 +1,5 @@
-// The stand-ins of a play scene's characters (creature, cage, eagle, merchant, trinket) and of
-// the victory place, drawn as authored in assets/placeholder/characters.json until each has its
-// own art and behaviour.
+// The stand-ins of a play scene's characters (creature, cage, eagle, merchant, trinket), drawn as
+// authored in assets/placeholder/characters.json until each has its own art and behaviour.
 #pragma once
 
 #include <map>
@@ -21,9 +20,6 @@ struct CharacterLooks {
         eng::Rgba tint = eng::Rgba::white();
     };
     std::map<std::string, Look> characters;
-    Look victory;
-    int victoryCount = 5;
-    float victorySpacing = 0.3f, victoryHeight = 1.6f;
 };
 
 // Read once; a missing or malformed file is reported and the defaults kept.
@@ -33,9 +29,5 @@ const CharacterLooks& GetCharacterLooks();
 // becomes `scroller`'s active one.
 void BuildCharacters(eng::Engine& e, GameEngine& hub, ScreenScroller& scroller,
                      const CharacterLooks& looks);
-// The victory place above the top screen, under `parent` (the tile map's node).
-// `talk` plays the words of the figures there once the world is finished.
-eng::Object* BuildVictoryPlace(eng::Engine& e, eng::Object* parent, const CharacterLooks& looks,
-                               SequencePlayer* talk = nullptr);
 
 }  // namespace Lyren

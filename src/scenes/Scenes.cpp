@@ -28,6 +28,7 @@
 #include "scenes/Library.h"
 #include "scenes/Practice.h"
 #include "scenes/SceneNames.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/StandIns.h"
 #include "scenes/TitleScene.h"
 #include "scenes/TutorialScene.h"
@@ -235,7 +236,7 @@ std::span<const SceneEntry> SceneTable() {
         {kWorldSelect, "worlds", BuildWorldSelectScene},
         {kGame, "game", [](eng::Engine& e) { BuildGameScene(e); }},
         {kEditor, "editor", [](eng::Engine& e) { BuildEditorScene(e); }},
-        {kSettings, "settings", standIn(kSettings)},
+        {kSettings, "settings", [](eng::Engine& e) { BuildSettingsScene(e); }},
         {kAbout, "about", standIn(kAbout)},
         {kTutorial, "tutorial", [](eng::Engine& e) { BuildTutorialScene(e); }},
         {kScreenLibrary, "library", BuildLibraryScene},

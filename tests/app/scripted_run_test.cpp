@@ -401,3 +401,67 @@ TEST_F(ScriptedRun, TheGuidedJumpExplainsThePullThenTheHandShowsAJumpThatCounts)
     for (const char* shot : {"1-explained.png", "3-hand-drags.png", "5-landed.png"})
         EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
 }
+
+TEST_F(ScriptedRun, ASummitClimbEndsOnTheVictoryLedgeAndTheResultIsKept) {
+    RunResult r =
+        Lyren("--world '" + Flow("summit.world") + "' --script '" + Flow("summit.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string id = "5d0c2a71-8e3b-4c1f-a6d2-93b4e7f01c55";
+    EXPECT_EQ(r.report["scene"], "WorldSelect");
+    EXPECT_EQ(r.report["finishedCurrentWorld"], true);
+    EXPECT_EQ(r.report["creaturesSaved"][id], 1) << "the creature on the victory ledge was freed";
+    ASSERT_TRUE(r.report["results"][id].is_object()) << r.report.dump();
+    EXPECT_EQ(r.report["results"][id]["leastJumps"], 5);
+    EXPECT_EQ(r.report["results"][id]["leastFalls"], 0);
+    EXPECT_GT(r.report["results"][id]["bestTime"].get<float>(), 0);
+    EXPECT_NE(r.output.find("crossed the finish line"), std::string::npos);
+    for (const char* shot : {"summit-1-high-ledge.png", "summit-2-final-jump.png",
+                             "summit-3-rescued.png", "summit-4-victory.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+}
+
+TEST_F(ScriptedRun, AFeatherAfterAFallCarriesTheArcherBackToHerHighGround) {
+    // A feather bought in the shop first; the inventory outlasts the start of another world.
+    RunResult bought = Lyren("--scene game --ads-load-delay 0 --script '" + Flow("shop.txt") + "'");
+    ASSERT_EQ(bought.status, 0) << bought.output;
+    ASSERT_EQ(bought.report["inventory"]["Feather"], 1);
+    RunResult r =
+        Lyren("--world '" + Flow("summit.world") + "' --script '" + Flow("feather.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["falls"], 1) << "she fell from the ledge first";
+    EXPECT_EQ(r.report["inventory"]["Feather"], 0) << "the feather was spent";
+    EXPECT_EQ(r.report["archer"]["inFlight"], false);
+    EXPECT_NEAR(r.report["archer"]["y"].get<float>(), 0.33f, 0.02f) << "back on the ledge";
+    EXPECT_GT(fs::file_size(dir / "feather-4-swoop.png"), 0u);
+}
+
+TEST_F(ScriptedRun, TheInGameMenuStopsTheGameAndAbandoningLeadsToTheWorlds) {
+    RunResult frozen = Lyren("--scene game --script '" + Flow("menu_freeze.txt") + "'");
+    ASSERT_EQ(frozen.status, 0) << frozen.output;
+    EXPECT_EQ(frozen.report["scene"], "Game") << "the back key opened the menu, not quit";
+    EXPECT_EQ(frozen.report["archer"]["inFlight"], true)
+        << "a jump lands long before four seconds; the menu held it in the air";
+
+    fs::remove_all(dir / "data");
+    RunResult left = Lyren("--scene game --script '" + Flow("menu_abandon.txt") + "'");
+    ASSERT_EQ(left.status, 0) << left.output;
+    EXPECT_EQ(left.report["scene"], "WorldSelect");
+    EXPECT_EQ(left.report["jumps"], 0) << "the climb starts afresh";
+    EXPECT_FALSE(left.report["world"]["id"].get<std::string>().empty()) << "the same world";
+}
+
+TEST_F(ScriptedRun, ErasingInFourStepsLeavesFreshProgressAndTheNextStartTeaches) {
+    RunResult played = Lyren("--script '" + Flow("new_player.txt") + "'");
+    ASSERT_EQ(played.status, 0) << played.output;
+    ASSERT_EQ(played.report["playedTutorial"], true);
+    RunResult erased = Lyren("--scene settings --script '" + Flow("erase.txt") + "'");
+    ASSERT_EQ(erased.status, 0) << erased.output;
+    EXPECT_EQ(erased.report["playedTutorial"], false);
+    EXPECT_EQ(erased.report["world"]["id"], "");
+    std::ifstream events(dir / "data" / "analytics.jsonl");
+    std::stringstream all;
+    all << events.rdbuf();
+    EXPECT_NE(all.str().find("\"Data Erased\""), std::string::npos);
+    RunResult next = Lyren("--script '" + Script("s.txt", "wait 3\nexpect-scene tutorial\n") + "'");
+    EXPECT_EQ(next.status, 0) << next.output;
+}

@@ -66,6 +66,9 @@ TEST_F(DataDir, AnalyticsAreJsonLinesAndOnlyWebAddressesOpen) {
     EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
     EXPECT_FALSE(Application::OpenURL("; rm -rf ~"));
     EXPECT_EQ(cap.Count(LogLevel::Warning), 2);
+    // Outside the desktop window an address is only logged: no browser starts in a test.
+    EXPECT_TRUE(Application::OpenURL("https://example.com/page"));
+    EXPECT_TRUE(cap.Contains("Would open https://example.com/page"));
 }
 
 TEST(EngineMaths, RandomIsRepeatableAndCurvesAndColoursBehave) {

@@ -50,12 +50,22 @@ bool AudioMixer::HasGroup(std::string_view group) const {
     return FindGroup(group) != nullptr;
 }
 
+bool AudioMixer::SetPlayerGain(std::string_view group, float gain) {
+    for (Group& g : groups_)
+        if (g.name == group) {
+            g.playerGain = std::clamp(gain, 0.f, 1.f);
+            return true;
+        }
+    LogWarningF("The mixer has no group '{}'", group);
+    return false;
+}
+
 float AudioMixer::GroupGain(std::string_view group) const {
     const Group& master = groups_.front();
-    float m = DecibelsToGain(master.value);
+    float m = DecibelsToGain(master.value) * master.playerGain;
     const Group* g = FindGroup(group);
     if (!g || g == &master) return m;
-    return m * DecibelsToGain(g->value);
+    return m * DecibelsToGain(g->value) * g->playerGain;
 }
 
 void AudioMixer::Register(AudioSource* s) {

@@ -22,6 +22,7 @@ class AudioMixer : public EngineModule {
         std::string name;
         std::string parameter;  // the exposed parameter driving its level
         float value = 0;        // dB, as last set
+        float playerGain = 1;   // the player's own level (settings), 0 … 1, on top of `value`
     };
 
     static constexpr float kSilentDb = -80;
@@ -35,6 +36,9 @@ class AudioMixer : public EngineModule {
     bool GetFloat(std::string_view parameter, float& dB) const;
 
     bool HasGroup(std::string_view group) const;
+    // The player's volume for a group (0 silent … 1 full), apart from the levels the game itself
+    // moves, so a music cross-fade never undoes it. Unknown groups are logged.
+    bool SetPlayerGain(std::string_view group, float gain);
     // Linear gain of a group, the master's included.
     float GroupGain(std::string_view group) const;
     const std::vector<Group>& groups() const { return groups_; }

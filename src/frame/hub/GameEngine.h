@@ -28,6 +28,8 @@ class Inventory;
 class Notification;
 class ItemAnnouncer;
 class SequencePlayer;
+class GameUI;
+class FeatherPower;
 
 class GameEngine : public eng::Component {
   public:
@@ -47,7 +49,9 @@ class GameEngine : public eng::Component {
     Notification* notification = nullptr;
     // Shows a new item on the two above; the hub can't call them itself.
     ItemAnnouncer* itemAnnouncer = nullptr;
-    // The game interface and feather power join these links when their code arrives.
+    // The in-game menu (which takes the back key) and the feather power, where the scene has them.
+    GameUI* ui = nullptr;
+    FeatherPower* featherPower = nullptr;
     std::vector<eng::Object*> menus;
     ScreenScroller* scroller = nullptr;
     // Scene objects of the linked characters (the hub can't see their types from here).

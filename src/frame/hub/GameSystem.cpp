@@ -12,6 +12,7 @@
 #include "frame/hub/ItemAnnouncer.h"
 #include "frame/hub/SceneLoadAd.h"
 #include "items/records/ShopItem.h"
+#include "sound/Volumes.h"
 #include "tweens/SceneSwitcher.h"
 #include "world/records/DataLibrary.h"
 
@@ -76,7 +77,8 @@ void GameSystem::Awake() {
     currentWorld = &saveData.world;
 
     eng::Application::vSyncCount = 1;
-    eng::Application::targetFrameRate = eng::Settings::GetInt("fps", 60);
+    eng::Application::targetFrameRate = Volumes::FrameRate();
+    Volumes::Apply(engine());
 
     eng::Application::allowPortrait = true;
     eng::Application::allowPortraitUpsideDown = true;
@@ -96,7 +98,11 @@ void GameSystem::Start() {
 
 void GameSystem::Update() {
     if (duplicate_) return;
-    if (eng::Application::isDesktop && engine().input.GetKeyDown(eng::Key::Escape)) engine().Quit();
+    // In a scene with the in-game menu the back key is the menu's.
+    const bool menuTakesBack = GameEngine::e && GameEngine::e->ui;
+    if (eng::Application::isDesktop && !menuTakesBack &&
+        engine().input.GetKeyDown(eng::Key::Escape))
+        engine().Quit();
     if (sound)
         currentMusicSource = sound->currentMusicSource;  // the sound hub flips it on music changes
     if (eng::Camera* c = eng::Camera::main()) {
