@@ -35,9 +35,12 @@ Engine::Engine() {
 Engine::~Engine() {
     // The scene goes first and the objects that survive loads last, as at any scene change, so a
     // scene hub saving on its way out still finds the application hub.
+    std::vector<Object*> scene, all;
     for (Object* r : Roots())
-        if (!r->persistent_) DestroyNow(r);
-    for (Object* r : Roots()) DestroyNow(r);
+        if (!r->persistent_) scene.push_back(r);
+    DestroyNow(scene);
+    for (Object* r : Roots()) all.push_back(r);
+    DestroyNow(all);
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
@@ -339,23 +342,33 @@ void Engine::DestroyComponentNow(Component* c) {
         }
 }
 
-// Two passes over the whole subtree: every OnDestroy runs while every component of it still
-// exists (a hub may unhook from a sibling or a child), then the memory goes.
 void Engine::DestroyNow(Object* o) {
+    DestroyNow(std::vector<Object*>{o});
+}
+
+// Two passes over the whole forest: every OnDestroy runs while every component of it still
+// exists (a hub may unhook from a sibling, a child or another object of the scene), then the
+// memory goes.
+void Engine::DestroyNow(const std::vector<Object*>& roots) {
+    // Read backwards, this lists the first root's subtree first, each children before parents.
     std::vector<Object*> doomed;
-    std::vector<Object*> stack{o};
-    while (!stack.empty()) {
-        Object* x = stack.back();
-        stack.pop_back();
-        doomed.push_back(x);
-        for (Object* k : x->children_) stack.push_back(k);
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) {
+        std::vector<Object*> stack{*r};
+        while (!stack.empty()) {
+            Object* x = stack.back();
+            stack.pop_back();
+            doomed.push_back(x);
+            for (Object* k : x->children_) stack.push_back(k);
+        }
     }
-    // Children before parents, later components before earlier ones.
+    // Roots in order, children before parents, later components before earlier ones.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         for (size_t i = (*it)->components_.size(); i-- > 0;)
             if (i < (*it)->components_.size()) RetireComponent((*it)->components_[i].get());
-    if (o->parent_) std::erase(o->parent_->children_, o);
-    o->parent_ = nullptr;
+    for (Object* o : roots) {
+        if (o->parent_) std::erase(o->parent_->children_, o);
+        o->parent_ = nullptr;
+    }
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         Object* x = *it;
         if (pressed_ == x) pressed_ = nullptr;
@@ -394,8 +407,10 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::UnloadScene() {
+    std::vector<Object*> scene;
     for (Object* r : Roots())
-        if (!r->persistent_) DestroyNow(r);
+        if (!r->persistent_) scene.push_back(r);
+    DestroyNow(scene);
     toDestroy_.clear();
 }
 

@@ -159,6 +159,7 @@ class Engine {
     void TickRoutines(bool stepPhase);
     void FlushDestroyed();
     void DestroyNow(Object* o);
+    void DestroyNow(const std::vector<Object*>& roots);
     void DestroyComponentNow(Component* c);
     void RetireComponent(Component* c);
     void RebuildModuleOrder();

@@ -162,6 +162,51 @@ TEST(EngineCore, SceneLoadKeepsSurvivorsAndRaisesSceneLoaded) {
 }
 
 namespace {
+int announcersAlive = 0, unhookedFromFreed = 0;
+struct Announcer : Component {
+    Event<> said;
+    Announcer() { ++announcersAlive; }
+    ~Announcer() override { --announcersAlive; }
+};
+// Unhooks from an announcer on another root when it goes, as scene parts do from each other.
+struct Listener : Component {
+    Announcer* from = nullptr;
+    void Awake() override {
+        if (from) from->said.AddListener(this, [] {});
+    }
+    void OnDestroy() override {
+        if (announcersAlive == 0)
+            ++unhookedFromFreed;
+        else if (from)
+            from->said.RemoveListener(this);
+    }
+};
+void BuildTalkers(Engine& en) {
+    auto* a = en.CreateObject("announcer")->AddComponent<Announcer>();
+    en.CreateObject("listener")->AddComponent<Listener>()->from = a;
+}
+}  // namespace
+
+// Every part of a scene still exists while any part of it runs its OnDestroy, whichever root it
+// hangs from, at a scene change and when the engine itself goes.
+TEST(EngineCore, ScenePartsMayUnhookFromEachOtherWhenTheSceneGoes) {
+    Engine e;
+    e.RegisterScene("talk", BuildTalkers);
+    e.RegisterScene("quiet", [](Engine&) {});
+    e.LoadSceneNow("talk");
+    e.LoadScene("quiet");
+    e.Frame(0.02f);
+    EXPECT_EQ(e.FindObject("announcer"), nullptr);
+    EXPECT_EQ(unhookedFromFreed, 0) << "at the scene change";
+    {
+        Engine other;
+        other.RegisterScene("talk", BuildTalkers);
+        other.LoadSceneNow("talk");
+    }
+    EXPECT_EQ(unhookedFromFreed, 0) << "when the engine goes";
+}
+
+namespace {
 struct Waiter : Component {
     std::vector<std::string> seen;
     Routine Scaled() {
