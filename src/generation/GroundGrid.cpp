@@ -27,7 +27,9 @@ void GroundGrid::Read() {
     const std::vector<eng::OutlineRect>& rects = ground_->insideRects();
     xs_.clear();
     ys_.clear();
+    boxes_.clear();
     for (const eng::OutlineRect& r : rects) {
+        boxes_.push_back({{r.xMin, r.yMin}, {r.xMax, r.yMax}});
         xs_.push_back(r.xMin);
         xs_.push_back(r.xMax);
         ys_.push_back(r.yMin);
@@ -86,6 +88,12 @@ bool GroundGrid::Contains(eng::Vec2 world) const {
 eng::Bounds2D GroundGrid::bounds() const {
     if (nx_ == 0 || ny_ == 0) return {at_, at_};
     return {{xs_.front() + at_.x, ys_.front() + at_.y}, {xs_.back() + at_.x, ys_.back() + at_.y}};
+}
+
+void GroundGrid::AddBoxes(std::vector<eng::Bounds2D>& out, float margin) const {
+    for (const eng::Bounds2D& b : boxes_)
+        out.push_back({{b.lowerBound.x + at_.x - margin, b.lowerBound.y + at_.y - margin},
+                       {b.upperBound.x + at_.x + margin, b.upperBound.y + at_.y + margin}});
 }
 
 // The segment's crossings of the column and row lines, nearest first: between two crossings it

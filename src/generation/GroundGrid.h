@@ -40,6 +40,8 @@ class GroundGrid {
     eng::RaycastHit2D Cast(eng::Vec2 origin, eng::Vec2 dir, float len) const;
     // Around the ground in the world.
     eng::Bounds2D bounds() const;
+    // Appends the boxes in the world that make up the ground, each wider by `margin` all round.
+    void AddBoxes(std::vector<eng::Bounds2D>& out, float margin) const;
 
     // The grid read, in the body's frame: column lines `xs`, row lines `ys`, and whether each
     // cell (column i, row j) at [j * columns + i] is ground.
@@ -65,6 +67,7 @@ class GroundGrid {
     std::vector<float> xs_, ys_;
     std::vector<char> solid_;
     int nx_ = 0, ny_ = 0;
+    std::vector<eng::Bounds2D> boxes_;  // the ground's rectangles, in the body's frame
 };
 
 // The grids of the ground of one engine, registered by whoever writes ground.
