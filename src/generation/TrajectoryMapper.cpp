@@ -209,12 +209,12 @@ class Walls {
     // neither where the step starts nor on it, and the index casts the rest.
     eng::RaycastHit2D Shortcut(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
         if (Tiny(d)) return cast_.Cast(here, d, cast_.walls);
-        const eng::Vec2 next = here + d;
-        const bool rest = (flags & StepMap::kRest) && index_.MayHit(here, next);
+        const bool rest = flags & StepMap::kRest;
         auto asked = [&](size_t k) { return (flags & StepMap::GridFlag(k)) != 0; };
-        bool any = rest;
+        bool any = false;
         for (size_t k = 0; k < grids_.size() && !any; ++k) any = asked(k);
-        if (!any) return {};
+        if (!any) return rest ? index_.RaycastAlong(here, d) : eng::RaycastHit2D{};
+        const eng::Vec2 next = here + d;
         const float len = d.Magnitude();
         const eng::Vec2 dir = (d / len).Normalized();
         for (size_t k = 0; k < grids_.size(); ++k)
@@ -223,11 +223,12 @@ class Walls {
         eng::RaycastHit2D best;
         for (size_t k = 0; k < grids_.size(); ++k) {
             if (!asked(k) || !Reach::Meets(boxes_[k], here, next)) continue;
-            eng::RaycastHit2D h = grids_[k]->Cast(here, dir, len);
+            // None of them holds the start, as above.
+            eng::RaycastHit2D h = grids_[k]->CastFromOutside(here, dir, len);
             if (h && (!best || h.distance < best.distance)) best = h;
         }
         if (rest) {
-            eng::RaycastHit2D h = index_.Raycast(here, d / len, len);
+            eng::RaycastHit2D h = index_.RaycastAlong(here, d);
             if (h && (!best || h.distance < best.distance)) best = h;
         }
         return best;
@@ -311,9 +312,8 @@ struct Plan {
     eng::RaycastHit2D Contact(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
         if (shortcuts) {
             if (Tiny(d)) return cast.Cast(here, d, cast.contacts);
-            if (!(flags & StepMap::kContacts) || !contacts.MayHit(here, here + d)) return {};
-            float len = d.Magnitude();
-            return contacts.Raycast(here, d / len, len);
+            if (!(flags & StepMap::kContacts)) return {};
+            return contacts.RaycastAlong(here, d);
         }
         if (!contactReach.MayHit(here, here + d)) return {};
         return cast.Cast(here, d, cast.contacts);
@@ -323,10 +323,31 @@ struct Plan {
     // there is one.
     bool Reaches(const eng::RaycastHit2D& h) const {
         if (!h) return false;
-        const eng::Object* o = h.collider->object;
-        return (!flier.isContact || flier.isContact(*h.collider)) && o != flier.startContact &&
-               (!target || o == target);
+        return Judged(reached_, h.collider, [&](const eng::Collider& c) {
+            const eng::Object* o = c.object;
+            return (!flier.isContact || flier.isContact(c)) && o != flier.startContact &&
+                   (!target || o == target);
+        });
     }
+    // Whether a solid collider is level wall, which paths bounce off.
+    bool IsWall(const eng::Collider* c) const {
+        return Judged(walled_, c, [](const eng::Collider& c) {
+            return c.object->tag == TrajectoryMapper::kWallTag;
+        });
+    }
+
+  private:
+    // What `judge` says of a collider, asked once a plan: nothing it reads changes meanwhile.
+    using Verdicts = std::vector<std::pair<const eng::Collider*, bool>>;
+    template <class Judge>
+    static bool Judged(Verdicts& known, const eng::Collider* c, Judge judge) {
+        for (const auto& [seen, verdict] : known)
+            if (seen == c) return verdict;
+        bool verdict = judge(*c);
+        known.emplace_back(c, verdict);
+        return verdict;
+    }
+    mutable Verdicts reached_, walled_;
 };
 
 Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
@@ -344,7 +365,7 @@ Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
         }
         eng::RaycastHit2D wall = plan.walls.Cast(here, d, flags);
         if (wall) {
-            if (wall.collider->object->tag != TrajectoryMapper::kWallTag) {
+            if (!plan.IsWall(wall.collider)) {
                 // Solid scenery that isn't level wall is flown through, and hides contacts behind
                 // it.
                 trajectory.Add(here);

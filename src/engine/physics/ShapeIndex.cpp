@@ -74,7 +74,8 @@ void ShapeIndex::Read(Physics2D& physics, uint32_t layerMask,
     const Vec2 size = all.upperBound - all.lowerBound;
     cell_ = cellSize > 0 ? cellSize : 1;
     while (true) {
-        double cells = (std::floor(double(size.x) / cell_) + 1) * (std::floor(double(size.y) / cell_) + 1);
+        double cells =
+            (std::floor(double(size.x) / cell_) + 1) * (std::floor(double(size.y) / cell_) + 1);
         if (cells <= kMaxCells) break;
         cell_ *= 2;
     }
@@ -108,23 +109,25 @@ void ShapeIndex::AddBoxes(std::vector<Bounds2D>& out) const {
     for (const Shape& s : shapes_) out.push_back(s.box);
 }
 
-bool ShapeIndex::MayHit(Vec2 a, Vec2 b) const {
-    if (!insides_.empty()) return true;
-    if (nx_ == 0) return false;
-    const b2Vec2 lo(std::min(a.x, b.x), std::min(a.y, b.y));
-    const b2Vec2 hi(std::max(a.x, b.x), std::max(a.y, b.y));
-    if (Off({lo.x, lo.y}, {hi.x, hi.y})) return false;
+bool ShapeIndex::Gather(b2Vec2 lo, b2Vec2 hi) const {
+    near_.clear();
+    if (nx_ == 0 || Off({lo.x, lo.y}, {hi.x, hi.y})) return false;
     int i0, i1, j0, j1;
     Cells(lo.x, hi.x, origin_.x, nx_, i0, i1);
     Cells(lo.y, hi.y, origin_.y, ny_, j0, j1);
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             const size_t c = size_t(j) * size_t(nx_) + size_t(i);
-            for (uint32_t k = start_[c]; k < start_[c + 1]; ++k)
-                if (Meets(shapes_[items_[k]].box, lo, hi)) return true;
+            for (uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
+                const Shape& s = shapes_[items_[k]];
+                if (!Meets(s.box, lo, hi)) continue;
+                // A shape in several of the box's cells is taken in the first of them.
+                if (std::max(s.cellX, i0) != i || std::max(s.cellY, j0) != j) continue;
+                near_.push_back(items_[k]);
+            }
         }
     }
-    return false;
+    return !near_.empty();
 }
 
 RaycastHit2D ShapeIndex::HandOn(Vec2 origin, Vec2 direction, float distance) const {
@@ -137,25 +140,42 @@ RaycastHit2D ShapeIndex::Raycast(Vec2 origin, Vec2 direction, float distance) co
     const Vec2 dir = direction.Normalized();
     if (dir == Vec2{}) return {};
     if (!(distance > 0) || distance > kLongRay) return HandOn(origin, direction, distance);
-    ++answered_;
-    const float len = distance;
-    const b2Vec2 p1(origin.x, origin.y);
     // A ray from inside merged ground hits it where it starts.
+    const b2Vec2 p1(origin.x, origin.y);
     for (const CompositeCollider2D* c : insides_)
         if (c->InsideContains(p1)) return {const_cast<CompositeCollider2D*>(c), origin, -dir, 0, 0};
-    if (nx_ == 0) return {};
+    const b2Vec2 p2(origin.x + dir.x * distance, origin.y + dir.y * distance);
+    if (!Gather({std::min(p1.x, p2.x), std::min(p1.y, p2.y)},
+                {std::max(p1.x, p2.x), std::max(p1.y, p2.y)})) {
+        ++answered_;
+        return {};
+    }
+    return Test(origin, direction, dir, distance);
+}
 
-    const b2Vec2 p2(origin.x + dir.x * len, origin.y + dir.y * len);
-    const b2Vec2 lo(std::min(p1.x, p2.x), std::min(p1.y, p2.y));
-    const b2Vec2 hi(std::max(p1.x, p2.x), std::max(p1.y, p2.y));
-    if (Off({lo.x, lo.y}, {hi.x, hi.y})) return {};
-    int i0, i1, j0, j1;
-    Cells(lo.x, hi.x, origin_.x, nx_, i0, i1);
-    Cells(lo.y, hi.y, origin_.y, ny_, j0, j1);
+RaycastHit2D ShapeIndex::RaycastAlong(Vec2 origin, Vec2 d) const {
+    if (!physics_) return {};
+    const Vec2 next = origin + d;
+    // The box of the step holds the ray's, but for rounding far below the shapes' margin.
+    if (insides_.empty() && !Gather({std::min(origin.x, next.x), std::min(origin.y, next.y)},
+                                    {std::max(origin.x, next.x), std::max(origin.y, next.y)})) {
+        ++answered_;
+        return {};
+    }
+    const float len = d.Magnitude();
+    if (!insides_.empty()) return Raycast(origin, d / len, len);
+    const Vec2 direction = d / len;
+    const Vec2 dir = direction.Normalized();
+    if (dir == Vec2{}) return {};
+    if (!(len > 0) || len > kLongRay) return HandOn(origin, direction, len);
+    return Test(origin, direction, dir, len);
+}
 
+RaycastHit2D ShapeIndex::Test(Vec2 origin, Vec2 direction, Vec2 dir, float distance) const {
+    ++answered_;
     b2RayCastInput in;
-    in.p1 = p1;
-    in.p2 = p2;
+    in.p1.Set(origin.x, origin.y);
+    in.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
     in.maxFraction = 1;
     const b2Fixture* inside = nullptr;
     int insides = 0;
@@ -163,37 +183,28 @@ RaycastHit2D ShapeIndex::Raycast(Vec2 origin, Vec2 direction, float distance) co
     b2Vec2 normal(0, 0);
     float fraction = 1, runnerUp = kInfinity;
     bool atStart = false;  // a hit where the ray starts, which ends Box2D's walk
-    for (int j = j0; j <= j1; ++j) {
-        for (int i = i0; i <= i1; ++i) {
-            const size_t c = size_t(j) * size_t(nx_) + size_t(i);
-            for (uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
-                const Shape& s = shapes_[items_[k]];
-                if (!Meets(s.box, lo, hi)) continue;
-                // A shape in several of the ray's cells is tried in the first of them.
-                if (std::max(s.cellX, i0) != i || std::max(s.cellY, j0) != j) continue;
-
-                const b2Fixture* f = s.fixture;
-                const b2Shape& shape = *f->GetShape();
-                const b2Transform& xf = f->GetBody()->GetTransform();
-                if (shape.m_type == b2Shape::e_polygon || shape.m_type == b2Shape::e_circle) {
-                    if (ShapeTestPoint(shape, xf, p1)) {
-                        if (!inside) inside = f;
-                        ++insides;
-                        continue;
-                    }
-                }
-                b2RayCastOutput out;
-                if (!ShapeRayCast(shape, s.child, xf, in, &out)) continue;
-                if (out.fraction <= 0) atStart = true;
-                if (!best || out.fraction < fraction) {
-                    if (best) runnerUp = fraction;
-                    best = f;
-                    fraction = out.fraction;
-                    normal = out.normal;
-                } else {
-                    runnerUp = std::min(runnerUp, out.fraction);
-                }
+    for (uint32_t k : near_) {
+        const Shape& s = shapes_[k];
+        const b2Fixture* f = s.fixture;
+        const b2Shape& shape = *f->GetShape();
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        if (shape.m_type == b2Shape::e_polygon || shape.m_type == b2Shape::e_circle) {
+            if (ShapeTestPoint(shape, xf, in.p1)) {
+                if (!inside) inside = f;
+                ++insides;
+                continue;
             }
+        }
+        b2RayCastOutput out;
+        if (!ShapeRayCast(shape, s.child, xf, in, &out)) continue;
+        if (out.fraction <= 0) atStart = true;
+        if (!best || out.fraction < fraction) {
+            if (best) runnerUp = fraction;
+            best = f;
+            fraction = out.fraction;
+            normal = out.normal;
+        } else {
+            runnerUp = std::min(runnerUp, out.fraction);
         }
     }
     // Which of these Box2D meets first decides its answer.
@@ -203,7 +214,7 @@ RaycastHit2D ShapeIndex::Raycast(Vec2 origin, Vec2 direction, float distance) co
     }
     if (inside) return {FixtureCollider(*inside), origin, -dir, 0, 0};
     if (!best) return {};
-    const float d = fraction * len;
+    const float d = fraction * distance;
     return {FixtureCollider(*best), origin + dir * d, {normal.x, normal.y}, d, d / distance};
 }
 

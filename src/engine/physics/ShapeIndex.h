@@ -7,7 +7,8 @@
 // which Box2D's tree meets the shapes (two shapes holding the start, two hits at the same
 // distance), and for a ray of no length, the ray is asked of Physics2D itself.
 //
-// Read it again once anything has moved or changed: it holds the shapes, not their colliders.
+// Read it again once anything has moved or changed: it holds the shapes, not their colliders. A
+// ray works in the index's own scratch list, so one index serves one thread.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 class b2Fixture;
+struct b2Vec2;
 
 namespace eng {
 
@@ -35,11 +37,11 @@ class ShapeIndex {
     bool hasInsides() const { return !insides_.empty(); }
     // Appends the box around each shape read (a little wider than the shape).
     void AddBoxes(std::vector<Bounds2D>& out) const;
-    // Whether a ray from `a` to `b` may hit anything: false only when Raycast surely finds
-    // nothing there, so a caller can skip the ray (and working out its direction) when it is.
-    bool MayHit(Vec2 a, Vec2 b) const;
     // As Physics2D::Raycast(origin, direction, distance, layerMask, skip).
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance) const;
+    // The ray over the step `d` from `origin`: Raycast(origin, d / |d|, |d|), working out the
+    // length and direction only when something lies near the step.
+    RaycastHit2D RaycastAlong(Vec2 origin, Vec2 d) const;
     // Ray tests answered here and those handed to Physics2D since the last Read.
     uint64_t answered() const { return answered_; }
     uint64_t handedOn() const { return handedOn_; }
@@ -48,10 +50,14 @@ class ShapeIndex {
     struct Shape {
         const b2Fixture* fixture;
         int child;
-        Bounds2D box;  // a little wider than the shape
+        Bounds2D box;      // a little wider than the shape
         int cellX, cellY;  // its first cell
     };
     RaycastHit2D HandOn(Vec2 origin, Vec2 direction, float distance) const;
+    // Lists in `near_` the shapes whose boxes meet [lo, hi]; false when there are none.
+    bool Gather(b2Vec2 lo, b2Vec2 hi) const;
+    // The ray against the shapes listed in `near_`; `dir` is `direction` normalised.
+    RaycastHit2D Test(Vec2 origin, Vec2 direction, Vec2 dir, float distance) const;
     // The cells [first, last] of one axis that [lo, hi] spans, clamped to the grid.
     void Cells(float lo, float hi, float origin, int count, int& first, int& last) const {
         first = Cell(lo, origin, count);
@@ -77,6 +83,7 @@ class ShapeIndex {
     float cell_ = 1, inv_ = 1;
     int nx_ = 0, ny_ = 0;
     std::vector<uint32_t> start_, items_;
+    mutable std::vector<uint32_t> near_;  // the shapes near the ray being cast
     mutable uint64_t answered_ = 0, handedOn_ = 0;
 };
 
