@@ -90,6 +90,7 @@ class StepMap {
     static constexpr int kLastGrid = 28;
     static constexpr uint32_t kRest = 1u << 29, kContacts = 1u << 30;
     static constexpr uint32_t kAll = ~0u;
+    static constexpr uint32_t kGrids = (2u << kLastGrid) - 1;
     static uint32_t GridFlag(size_t k) { return 1u << std::min<size_t>(k, kLastGrid); }
 
     // Marks each box, already as wide as it needs to be, with `flag`.
@@ -210,23 +211,35 @@ class Walls {
     eng::RaycastHit2D Shortcut(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
         if (Tiny(d)) return cast_.Cast(here, d, cast_.walls);
         const bool rest = flags & StepMap::kRest;
-        auto asked = [&](size_t k) { return (flags & StepMap::GridFlag(k)) != 0; };
-        bool any = false;
-        for (size_t k = 0; k < grids_.size() && !any; ++k) any = asked(k);
-        if (!any) return rest ? index_.RaycastAlong(here, d) : eng::RaycastHit2D{};
+        const uint32_t gridBits = flags & StepMap::kGrids;
+        if (!gridBits) return rest ? index_.RaycastAlong(here, d) : eng::RaycastHit2D{};
         const eng::Vec2 next = here + d;
         const float len = d.Magnitude();
         const eng::Vec2 dir = (d / len).Normalized();
-        for (size_t k = 0; k < grids_.size(); ++k)
-            if (asked(k) && Reach::Meets(boxes_[k], here, here) && grids_[k]->Contains(here))
-                return {const_cast<eng::Collider*>(covered_[k]), here, -dir, 0, 0};
+        // The grids flagged, in order: each below the last flag has its own, the rest share it.
+        auto each = [&](auto f) {
+            for (uint32_t bits = gridBits; bits; bits &= bits - 1) {
+                const size_t k = size_t(__builtin_ctz(bits));
+                if (k < size_t(StepMap::kLastGrid)) {
+                    if (k < grids_.size()) f(k);
+                } else {
+                    for (size_t m = k; m < grids_.size(); ++m) f(m);
+                }
+            }
+        };
+        const eng::Collider* inside = nullptr;
+        each([&](size_t k) {
+            if (!inside && Reach::Meets(boxes_[k], here, here) && grids_[k]->Contains(here))
+                inside = covered_[k];
+        });
+        if (inside) return {const_cast<eng::Collider*>(inside), here, -dir, 0, 0};
         eng::RaycastHit2D best;
-        for (size_t k = 0; k < grids_.size(); ++k) {
-            if (!asked(k) || !Reach::Meets(boxes_[k], here, next)) continue;
+        each([&](size_t k) {
+            if (!Reach::Meets(boxes_[k], here, next)) return;
             // None of them holds the start, as above.
             eng::RaycastHit2D h = grids_[k]->CastFromOutside(here, dir, len);
             if (h && (!best || h.distance < best.distance)) best = h;
-        }
+        });
         if (rest) {
             eng::RaycastHit2D h = index_.RaycastAlong(here, d);
             if (h && (!best || h.distance < best.distance)) best = h;
