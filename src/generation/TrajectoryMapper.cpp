@@ -67,10 +67,10 @@ class Reach {
     std::vector<eng::Bounds2D> boxes_;
 };
 
-// How far a bucket of the shape index reaches, and a cell of the step map: about a step of a
-// fast flight.
+// How far a bucket of the shape index reaches (about a step of a fast flight), and a cell of the
+// step map: finer, so that flights passing near the ground or the contacts ask less often.
 constexpr float kIndexCell = 0.25f;
-constexpr float kMapCell = 0.2f;
+constexpr float kMapCell = 0.07f;
 // How much wider than the ground the step map takes it: far more than any rounding of a step's
 // ends or of the grid's offset.
 constexpr float kGroundMargin = 1e-3f;
