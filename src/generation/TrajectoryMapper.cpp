@@ -495,10 +495,7 @@ int TrajectoryMapper::TestRadial(int testCount, float speed) {
     for (int i = 0; i < testCount; ++i) {
         eng::Vec2 vel = RadialLaunch(i, testCount, speed);
         // A path that wasn't kept leaves its room to the next.
-        std::vector<eng::Vec2> room = std::move(path.positions);
-        room.clear();
-        path = Trajectory(basePosition, vel);
-        path.positions = std::move(room);
+        path.Reset(basePosition, vel);
         path.positions.reserve(size_t(kSearchPoints + std::max(0, allowedBounces)));
         Leg(plan, basePosition, vel, kSearchPoints, path, allowedBounces);
         if (path.succeeded) SaveTrajectory(std::move(path));
