@@ -79,26 +79,6 @@ void GroundGrid::Finder::Read(const std::vector<float>& lines) {
     }
 }
 
-int GroundGrid::Finder::Guess(float v) const {
-    if (hint.empty()) return 0;
-    float b = (v - from) * inv;
-    return hint[!(b > 0) ? 0 : b >= float(hint.size() - 1) ? hint.size() - 1 : size_t(b)];
-}
-
-int GroundGrid::Finder::Upper(const std::vector<float>& lines, float v) const {
-    int k = Guess(v), n = int(lines.size());
-    while (k > 0 && lines[size_t(k - 1)] > v) --k;
-    while (k < n && lines[size_t(k)] <= v) ++k;
-    return k;
-}
-
-int GroundGrid::Finder::Lower(const std::vector<float>& lines, float v) const {
-    int k = Guess(v), n = int(lines.size());
-    while (k > 0 && lines[size_t(k - 1)] >= v) --k;
-    while (k < n && lines[size_t(k)] < v) ++k;
-    return k;
-}
-
 void GroundGrid::Span(const std::vector<float>& lines, const Finder& f, float v, int& lo, int& hi) {
     int k = f.Upper(lines, v);
     hi = k - 1;

@@ -65,10 +65,26 @@ class GroundGrid {
         std::vector<int> hint;  // for each slice of the span, the lines below its start
         float from = 0, inv = 0;
         void Read(const std::vector<float>& lines);
-        int Guess(float v) const;
+        int Guess(float v) const {
+            if (hint.empty()) return 0;
+            float b = (v - from) * inv;
+            return hint[!(b > 0) ? 0 : b >= float(hint.size() - 1) ? hint.size() - 1 : size_t(b)];
+        }
         // The first line above `v` (upper bound) and the first not below it (lower bound).
-        int Upper(const std::vector<float>& lines, float v) const;
-        int Lower(const std::vector<float>& lines, float v) const;
+        int Upper(const std::vector<float>& lines, float v) const {
+            int k = Guess(v), n = int(lines.size());
+            const float* at = lines.data();
+            while (k > 0 && at[k - 1] > v) --k;
+            while (k < n && at[k] <= v) ++k;
+            return k;
+        }
+        int Lower(const std::vector<float>& lines, float v) const {
+            int k = Guess(v), n = int(lines.size());
+            const float* at = lines.data();
+            while (k > 0 && at[k - 1] >= v) --k;
+            while (k < n && at[k] < v) ++k;
+            return k;
+        }
     };
     // The column (row) span of a coordinate: the one cell holding it, or the two beside a line.
     static void Span(const std::vector<float>& lines, const Finder& f, float v, int& lo, int& hi);

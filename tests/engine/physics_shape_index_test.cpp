@@ -35,8 +35,16 @@ struct ShapeIndexTest : ::testing::Test {
         // Merged ground: a floor with a step and a pillar.
         Object* g = Static("ground", {0, 0});
         ground = g->AddComponent<CompositeCollider2D>();
-        for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1},
-                            {4, 2}, {4, 3}}) {
+        for (auto [x, y] : {std::pair{0, 0},
+                            {1, 0},
+                            {2, 0},
+                            {3, 0},
+                            {4, 0},
+                            {5, 0},
+                            {3, 1},
+                            {4, 1},
+                            {4, 2},
+                            {4, 3}}) {
             Object* o = e.CreateObject("block", g);
             o->layer = kLayer;
             o->localPosition = {(float(x) + 0.5f) * kBlock, (float(y) + 0.5f) * kBlock};
@@ -46,8 +54,9 @@ struct ShapeIndexTest : ::testing::Test {
         }
         // Tufts in a row, each overlapping the next, as grass is laid.
         for (int k = 0; k < 4; ++k)
-            Static("tuft", {0.1f + 0.16f * float(k), 0.26f})->AddComponent<CircleCollider2D>()->radius =
-                0.1f;
+            Static("tuft", {0.1f + 0.16f * float(k), 0.26f})
+                ->AddComponent<CircleCollider2D>()
+                ->radius = 0.1f;
         Object* turned = Static("turned", {0.3f, 0.7f});
         turned->localRotation = 30;
         turned->AddComponent<BoxCollider2D>()->size = {0.2f, 0.1f};
