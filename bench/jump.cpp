@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "frame/Helpers.h"
 #include "frame/hub/GameEngine.h"
+#include "generation/PlanShortcuts.h"
 #include "generation/TrajectoryMapper.h"
 #include "scenes/Practice.h"
 #include "scenes/Scenes.h"
@@ -128,8 +129,11 @@ struct Closest : b2RayCastCallback {
     }
 };
 
+// The argument: 0 plans without the planner's shortcuts, 1 with them.
 void BM_Plan(benchmark::State& state) {
     Scene& s = TheScene();
+    PlanShortcuts::enabled = state.range(0) != 0;
+    state.SetLabel(PlanShortcuts::enabled ? "shortcuts" : "plain");
     if (s.Plan().positions != s.walked) {
         state.SkipWithError("the recorded rays are not the plan's");
         return;
@@ -167,5 +171,5 @@ void BM_RawRays(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Plan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawRays)->Unit(benchmark::kMicrosecond);

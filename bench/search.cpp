@@ -12,6 +12,7 @@
 #include "check/ClimbTower.h"
 #include "engine/Log.h"
 #include "generation/GroundGrid.h"
+#include "generation/PlanShortcuts.h"
 #include "generation/TrajectoryMapper.h"
 #include "world/records/DataLibrary.h"
 
@@ -65,10 +66,13 @@ std::vector<Vec2> Launches(const Archer& a) {
     return out;
 }
 
-// The second argument: 0 asks Box2D for every ray, 1 walks the ground's grids.
+// The second argument: 0 asks Box2D for every ray, 1 walks the ground's grids, 2 walks them
+// with the planner's shortcuts.
 void UseGrids(benchmark::State& state, const Climbed& c) {
     GroundGrids::enabled = state.range(1) != 0;
-    state.SetLabel(c.world->name + (GroundGrids::enabled ? " grid" : " box2d"));
+    PlanShortcuts::enabled = state.range(1) == 2;
+    static const char* const kNames[] = {" box2d", " grid", " shortcuts"};
+    state.SetLabel(c.world->name + kNames[state.range(1)]);
 }
 
 void BM_PlannedPaths(benchmark::State& state) {
@@ -116,7 +120,7 @@ void BM_SearchFrames(benchmark::State& state) {
 void Each(benchmark::internal::Benchmark* b) {
     for (size_t i = 0; i < Assets().size(); ++i)
         if (Assets()[i].world)
-            for (int grids : {0, 1}) b->Args({int(i), grids});
+            for (int grids : {0, 1, 2}) b->Args({int(i), grids});
 }
 
 }  // namespace

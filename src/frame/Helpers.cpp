@@ -57,21 +57,28 @@ float PhysicsGravity() {
 }
 }  // namespace
 
+ArcSampler::ArcSampler(Vec2 start, Vec2 velocity, float timeStep)
+    : x0_(start.x),
+      y0_(start.y),
+      speed_(velocity.Magnitude()),
+      g_(PhysicsGravity()),
+      step_(timeStep),
+      point_(start) {
+    float angle = std::atan2(velocity.y, velocity.x);
+    c_ = std::cos(angle);
+    s_ = std::sin(angle);
+}
+
 std::vector<Vec2> Helpers::DetermineTrajectoryPoints(Vec3 pStartPosition, Vec3 pVelocity,
                                                      int pointCount, float timeStep) {
     std::vector<Vec2> points;
     if (pointCount <= 0) return points;
     points.reserve(size_t(pointCount));
-    float speed = Vec2(pVelocity.x, pVelocity.y).Magnitude();
-    float angle = std::atan2(pVelocity.y, pVelocity.x);
-    float c = std::cos(angle), s = std::sin(angle);
-    points.emplace_back(pStartPosition.x, pStartPosition.y);
-    float t = 0;
+    ArcSampler arc({pStartPosition.x, pStartPosition.y}, {pVelocity.x, pVelocity.y}, timeStep);
+    points.push_back(arc.point());
     for (int i = 1; i < pointCount; ++i) {
-        t += timeStep;
-        float g = PhysicsGravity();
-        points.emplace_back(pStartPosition.x + speed * t * c,
-                            pStartPosition.y + speed * t * s - 0.5f * g * t * t);
+        arc.Advance();
+        points.push_back(arc.point());
     }
     return points;
 }

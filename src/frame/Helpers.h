@@ -29,6 +29,24 @@ struct Bounds {
     eng::Vec3 max() const { return center + extents; }
 };
 
+// The points of the unbounced arc one at a time, as DetermineTrajectoryPoints lists them, for a
+// caller that may stop long before the last: the same values, with nothing allocated.
+class ArcSampler {
+  public:
+    ArcSampler(eng::Vec2 start, eng::Vec2 velocity, float timeStep);
+    // The point of the current sample; the first is the start.
+    eng::Vec2 point() const { return point_; }
+    // On to the next sample.
+    void Advance() {
+        t_ += step_;
+        point_ = {x0_ + speed_ * t_ * c_, y0_ + speed_ * t_ * s_ - 0.5f * g_ * t_ * t_};
+    }
+
+  private:
+    float x0_, y0_, speed_, c_, s_, g_, step_, t_ = 0;
+    eng::Vec2 point_;
+};
+
 class Helpers {
   public:
     enum class Direction { up = 0, down = 1, left = 2, right = 3 };

@@ -27,7 +27,9 @@ void GroundGrid::Read() {
     const std::vector<eng::OutlineRect>& rects = ground_->insideRects();
     xs_.clear();
     ys_.clear();
+    boxes_.clear();
     for (const eng::OutlineRect& r : rects) {
+        boxes_.push_back({{r.xMin, r.yMin}, {r.xMax, r.yMax}});
         xs_.push_back(r.xMin);
         xs_.push_back(r.xMax);
         ys_.push_back(r.yMin);
@@ -35,6 +37,8 @@ void GroundGrid::Read() {
     }
     Distinct(xs_);
     Distinct(ys_);
+    xf_.Read(xs_);
+    yf_.Read(ys_);
     nx_ = std::max(0, int(xs_.size()) - 1);
     ny_ = std::max(0, int(ys_.size()) - 1);
     solid_.assign(size_t(nx_) * size_t(ny_), 0);
@@ -60,8 +64,23 @@ bool GroundGrid::Refresh() {
     return true;
 }
 
-void GroundGrid::Span(const std::vector<float>& lines, float v, int& lo, int& hi) {
-    int k = int(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin());
+void GroundGrid::Finder::Read(const std::vector<float>& lines) {
+    hint.clear();
+    from = inv = 0;
+    if (lines.size() < 2) return;
+    // A few slices a line, so a coordinate is a step or two from its place.
+    const size_t slices = lines.size() * 4;
+    from = lines.front();
+    inv = float(double(slices) / (double(lines.back()) - double(from)));
+    hint.resize(slices);
+    for (size_t b = 0; b < slices; ++b) {
+        float start = from + float(b) / inv;
+        hint[b] = int(std::upper_bound(lines.begin(), lines.end(), start) - lines.begin());
+    }
+}
+
+void GroundGrid::Span(const std::vector<float>& lines, const Finder& f, float v, int& lo, int& hi) {
+    int k = f.Upper(lines, v);
     hi = k - 1;
     lo = (k > 0 && lines[size_t(k - 1)] == v) ? k - 2 : k - 1;
 }
@@ -78,8 +97,8 @@ bool GroundGrid::Contains(eng::Vec2 world) const {
     float x = world.x - at_.x, y = world.y - at_.y;
     if (x < xs_.front() || x > xs_.back() || y < ys_.front() || y > ys_.back()) return false;
     int i0, i1, j0, j1;
-    Span(xs_, x, i0, i1);
-    Span(ys_, y, j0, j1);
+    Span(xs_, xf_, x, i0, i1);
+    Span(ys_, yf_, y, j0, j1);
     return Touches(i0, i1, j0, j1);
 }
 
@@ -88,12 +107,23 @@ eng::Bounds2D GroundGrid::bounds() const {
     return {{xs_.front() + at_.x, ys_.front() + at_.y}, {xs_.back() + at_.x, ys_.back() + at_.y}};
 }
 
+void GroundGrid::AddBoxes(std::vector<eng::Bounds2D>& out, float margin) const {
+    for (const eng::Bounds2D& b : boxes_)
+        out.push_back({{b.lowerBound.x + at_.x - margin, b.lowerBound.y + at_.y - margin},
+                       {b.upperBound.x + at_.x + margin, b.upperBound.y + at_.y + margin}});
+}
+
 // The segment's crossings of the column and row lines, nearest first: between two crossings it
 // lies inside one cell, which is open air, so the first crossing that touches a ground cell is
 // where it meets the ground.
 eng::RaycastHit2D GroundGrid::Cast(eng::Vec2 origin, eng::Vec2 dir, float len) const {
+    if (Contains(origin))
+        return {const_cast<eng::CompositeCollider2D*>(ground_), origin, -dir, 0, 0};
+    return CastFromOutside(origin, dir, len);
+}
+
+eng::RaycastHit2D GroundGrid::CastFromOutside(eng::Vec2 origin, eng::Vec2 dir, float len) const {
     auto* collider = const_cast<eng::CompositeCollider2D*>(ground_);
-    if (Contains(origin)) return {collider, origin, -dir, 0, 0};
     if (nx_ == 0 || ny_ == 0 || !(len > 0)) return {};
     // The ray's ends as Box2D takes them, in the body's frame.
     const float p1x = origin.x - at_.x, p1y = origin.y - at_.y;
@@ -103,22 +133,22 @@ eng::RaycastHit2D GroundGrid::Cast(eng::Vec2 origin, eng::Vec2 dir, float len) c
     // Column lines crossed, in the order met: index i, stepping si.
     int i = 0, si = 0, iEnd = 0;
     if (dx > 0) {
-        i = int(std::upper_bound(xs_.begin(), xs_.end(), p1x) - xs_.begin());
-        iEnd = int(std::upper_bound(xs_.begin(), xs_.end(), p2x) - xs_.begin());
+        i = xf_.Upper(xs_, p1x);
+        iEnd = xf_.Upper(xs_, p2x);
         si = 1;
     } else if (dx < 0) {
-        i = int(std::lower_bound(xs_.begin(), xs_.end(), p1x) - xs_.begin()) - 1;
-        iEnd = int(std::lower_bound(xs_.begin(), xs_.end(), p2x) - xs_.begin()) - 1;
+        i = xf_.Lower(xs_, p1x) - 1;
+        iEnd = xf_.Lower(xs_, p2x) - 1;
         si = -1;
     }
     int j = 0, sj = 0, jEnd = 0;
     if (dy > 0) {
-        j = int(std::upper_bound(ys_.begin(), ys_.end(), p1y) - ys_.begin());
-        jEnd = int(std::upper_bound(ys_.begin(), ys_.end(), p2y) - ys_.begin());
+        j = yf_.Upper(ys_, p1y);
+        jEnd = yf_.Upper(ys_, p2y);
         sj = 1;
     } else if (dy < 0) {
-        j = int(std::lower_bound(ys_.begin(), ys_.end(), p1y) - ys_.begin()) - 1;
-        jEnd = int(std::lower_bound(ys_.begin(), ys_.end(), p2y) - ys_.begin()) - 1;
+        j = yf_.Lower(ys_, p1y) - 1;
+        jEnd = yf_.Lower(ys_, p2y) - 1;
         sj = -1;
     }
     constexpr float kNever = 2;
@@ -132,7 +162,7 @@ eng::RaycastHit2D GroundGrid::Cast(eng::Vec2 origin, eng::Vec2 dir, float len) c
         if (t1 <= t2) {
             t = t1;
             int j0, j1;
-            Span(ys_, p1y + t * dy, j0, j1);
+            Span(ys_, yf_, p1y + t * dy, j0, j1);
             touches = Touches(i - 1, i, j0, j1);
             normal = {-float(si), 0};
             i += si;
@@ -140,7 +170,7 @@ eng::RaycastHit2D GroundGrid::Cast(eng::Vec2 origin, eng::Vec2 dir, float len) c
         } else {
             t = t2;
             int i0, i1;
-            Span(xs_, p1x + t * dx, i0, i1);
+            Span(xs_, xf_, p1x + t * dx, i0, i1);
             touches = Touches(i0, i1, j - 1, j);
             normal = {0, -float(sj)};
             j += sj;

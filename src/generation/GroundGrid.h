@@ -38,8 +38,12 @@ class GroundGrid {
     // The ray from `origin` along the unit `dir` over `len` against the ground alone; no hit is
     // a hit with no collider.
     eng::RaycastHit2D Cast(eng::Vec2 origin, eng::Vec2 dir, float len) const;
+    // The same for a caller that knows the ground doesn't hold `origin`.
+    eng::RaycastHit2D CastFromOutside(eng::Vec2 origin, eng::Vec2 dir, float len) const;
     // Around the ground in the world.
     eng::Bounds2D bounds() const;
+    // Appends the boxes in the world that make up the ground, each wider by `margin` all round.
+    void AddBoxes(std::vector<eng::Bounds2D>& out, float margin) const;
 
     // The grid read, in the body's frame: column lines `xs`, row lines `ys`, and whether each
     // cell (column i, row j) at [j * columns + i] is ground.
@@ -55,16 +59,45 @@ class GroundGrid {
     // Whether any ground cell touches the local point whose column span is [i0, i1] and row span
     // [j0, j1] (two columns or rows when it lies on a line).
     bool Touches(int i0, int i1, int j0, int j1) const;
+    // Finds a coordinate's place among sorted lines, starting from a table over their span and
+    // stepping to it: the answers of the binary searches, in a step or two.
+    struct Finder {
+        std::vector<int> hint;  // for each slice of the span, the lines below its start
+        float from = 0, inv = 0;
+        void Read(const std::vector<float>& lines);
+        int Guess(float v) const {
+            if (hint.empty()) return 0;
+            float b = (v - from) * inv;
+            return hint[!(b > 0) ? 0 : b >= float(hint.size() - 1) ? hint.size() - 1 : size_t(b)];
+        }
+        // The first line above `v` (upper bound) and the first not below it (lower bound).
+        int Upper(const std::vector<float>& lines, float v) const {
+            int k = Guess(v), n = int(lines.size());
+            const float* at = lines.data();
+            while (k > 0 && at[k - 1] > v) --k;
+            while (k < n && at[k] <= v) ++k;
+            return k;
+        }
+        int Lower(const std::vector<float>& lines, float v) const {
+            int k = Guess(v), n = int(lines.size());
+            const float* at = lines.data();
+            while (k > 0 && at[k - 1] >= v) --k;
+            while (k < n && at[k] < v) ++k;
+            return k;
+        }
+    };
     // The column (row) span of a coordinate: the one cell holding it, or the two beside a line.
-    static void Span(const std::vector<float>& lines, float v, int& lo, int& hi);
+    static void Span(const std::vector<float>& lines, const Finder& f, float v, int& lo, int& hi);
 
     const eng::CompositeCollider2D* ground_;
     uint64_t builds_ = 0;
     bool read_ = false;
     eng::Vec2 at_;  // the body's position when the grid was refreshed
     std::vector<float> xs_, ys_;
+    Finder xf_, yf_;
     std::vector<char> solid_;
     int nx_ = 0, ny_ = 0;
+    std::vector<eng::Bounds2D> boxes_;  // the ground's rectangles, in the body's frame
 };
 
 // The grids of the ground of one engine, registered by whoever writes ground.

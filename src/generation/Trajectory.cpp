@@ -11,6 +11,16 @@ Trajectory::Trajectory(eng::Vec2 start, eng::Vec2 velocity, std::vector<eng::Vec
     for (eng::Collider* c : colliders_) AddCollider(c);
 }
 
+void Trajectory::Reset(eng::Vec2 start, eng::Vec2 velocity) {
+    initPos = start;
+    initVel = velocity;
+    pullPoint = {};
+    positions.clear();
+    succeeded = false;
+    colliders.clear();
+    colliderIds_.clear();
+}
+
 void Trajectory::AddCollider(eng::Collider* c) {
     colliders.push_back(c);
     colliderIds_.push_back(c ? c->id() : 0);

@@ -29,6 +29,9 @@ class Trajectory {
     Trajectory(eng::Vec2 start, eng::Vec2 velocity, std::vector<eng::Vec2> positions_,
                std::vector<eng::Collider*> colliders_);
 
+    // The path made anew from `start` at `velocity`, as the constructor makes it, keeping the
+    // room its lists had (a planner trying many paths in a row allocates nothing for them).
+    void Reset(eng::Vec2 start, eng::Vec2 velocity);
     void Add(eng::Vec2 position) { positions.push_back(position); }
     // Keeps the wall's identifier too, so the key below never reads a collider that has gone.
     void AddCollider(eng::Collider* c);

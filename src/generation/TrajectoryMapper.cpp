@@ -7,11 +7,15 @@
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/ShapeIndex.h"
 #include "frame/Helpers.h"
 #include "generation/GroundGrid.h"
 #include "generation/Jumper.h"
+#include "generation/PlanShortcuts.h"
 
 namespace Lyren {
+
+bool PlanShortcuts::enabled = true;
 
 namespace {
 
@@ -63,13 +67,118 @@ class Reach {
     std::vector<eng::Bounds2D> boxes_;
 };
 
+// How far a bucket of the shape index reaches (about a step of a fast flight), and a cell of the
+// step map: finer, so that flights passing near the ground or the contacts ask less often.
+constexpr float kIndexCell = 0.25f;
+constexpr float kMapCell = 0.07f;
+// How much wider than the ground the step map takes it: far more than any rounding of a step's
+// ends or of the grid's offset.
+constexpr float kGroundMargin = 1e-3f;
+
+// Whether a step is no longer than 1e-7, as its length says, working the length out only for
+// steps that short.
+bool Tiny(eng::Vec2 d) {
+    float sq = d.x * d.x + d.y * d.y;
+    return sq <= 4e-14f && d.Magnitude() <= 1e-7f;
+}
+
+// Where anything a step may meet lies, as flags on a coarse grid over the plan's colliders: a
+// step whose cells hold no flag meets nothing and needs no ray. Flag k is ground grid k (those
+// past kLastGrid share its flag), kRest the walls no grid stands for, kContacts the contacts.
+class StepMap {
+  public:
+    static constexpr int kLastGrid = 28;
+    static constexpr uint32_t kRest = 1u << 29, kContacts = 1u << 30;
+    static constexpr uint32_t kAll = ~0u;
+    static constexpr uint32_t kGrids = (2u << kLastGrid) - 1;
+    static uint32_t GridFlag(size_t k) { return 1u << std::min<size_t>(k, kLastGrid); }
+
+    // Marks each box, already as wide as it needs to be, with `flag`.
+    void Add(const std::vector<eng::Bounds2D>& boxes, uint32_t flag) {
+        for (const eng::Bounds2D& b : boxes) boxes_.push_back({b, flag});
+    }
+    void Build(float cell) {
+        cells_.clear();
+        nx_ = ny_ = 0;
+        if (boxes_.empty()) return;
+        eng::Vec2 lo = boxes_.front().box.lowerBound, hi = boxes_.front().box.upperBound;
+        for (const Marked& m : boxes_) {
+            lo = {std::min(lo.x, m.box.lowerBound.x), std::min(lo.y, m.box.lowerBound.y)};
+            hi = {std::max(hi.x, m.box.upperBound.x), std::max(hi.y, m.box.upperBound.y)};
+        }
+        origin_ = lo;
+        far_ = hi;
+        cell_ = cell;
+        // A world spread far gets larger cells rather than a huge map.
+        while (double((hi.x - lo.x) / cell_ + 1) * double((hi.y - lo.y) / cell_ + 1) > 1 << 18)
+            cell_ *= 2;
+        inv_ = 1 / cell_;
+        nx_ = int((hi.x - lo.x) * inv_) + 1;
+        ny_ = int((hi.y - lo.y) * inv_) + 1;
+        cells_.assign(size_t(nx_) * size_t(ny_), 0);
+        for (const Marked& m : boxes_) {
+            int i0 = X(m.box.lowerBound.x), i1 = X(m.box.upperBound.x);
+            int j0 = Y(m.box.lowerBound.y), j1 = Y(m.box.upperBound.y);
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                    cells_[size_t(j) * size_t(nx_) + size_t(i)] |= m.flag;
+        }
+    }
+    // The flags of every cell the box [lo, hi] meets.
+    uint32_t Flags(eng::Vec2 lo, eng::Vec2 hi) const {
+        if (cells_.empty() || hi.x < origin_.x || hi.y < origin_.y || lo.x > far_.x ||
+            lo.y > far_.y)
+            return 0;
+        int i0 = X(lo.x), i1 = X(hi.x), j0 = Y(lo.y), j1 = Y(hi.y);
+        uint32_t flags = 0;
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) flags |= cells_[size_t(j) * size_t(nx_) + size_t(i)];
+        return flags;
+    }
+
+  private:
+    struct Marked {
+        eng::Bounds2D box;
+        uint32_t flag;
+    };
+    static int Cell(float v, int count) {
+        return !(v > 0) ? 0 : v >= float(count - 1) ? count - 1 : int(v);
+    }
+    int X(float x) const { return Cell((x - origin_.x) * inv_, nx_); }
+    int Y(float y) const { return Cell((y - origin_.y) * inv_, ny_); }
+
+    std::vector<Marked> boxes_;
+    std::vector<uint32_t> cells_;
+    eng::Vec2 origin_, far_;
+    float cell_ = 1, inv_ = 1;
+    int nx_ = 0, ny_ = 0;
+};
+
 // The walls as a plan meets them: the registered ground walked as grids, everything else of the
-// layer (and ground no grid stands for) asked of Box2D.
+// layer (and ground no grid stands for) asked of Box2D, or of the shape index with the shortcuts.
 class Walls {
   public:
-    explicit Walls(const Caster& cast) : cast_(cast), rest_(Reach(cast, cast.walls, Grids(cast))) {}
+    explicit Walls(const Caster& cast)
+        : cast_(cast), shortcuts_(PlanShortcuts::enabled), rest_(ReadRest(cast)) {}
 
-    eng::RaycastHit2D Cast(eng::Vec2 here, eng::Vec2 d) const {
+    // Marks where the walls are on the step map.
+    void Mark(StepMap& map) const {
+        std::vector<eng::Bounds2D> boxes;
+        for (size_t k = 0; k < grids_.size(); ++k) {
+            boxes.clear();
+            grids_[k]->AddBoxes(boxes, kGroundMargin);
+            map.Add(boxes, StepMap::GridFlag(k));
+        }
+        boxes.clear();
+        index_.AddBoxes(boxes);
+        map.Add(boxes, StepMap::kRest);
+    }
+    // Whether the index holds merged ground, which the step map can't show.
+    bool hasInsides() const { return index_.hasInsides(); }
+
+    // The wall on the step; `flags` (with the shortcuts) are the step map's for it.
+    eng::RaycastHit2D Cast(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
+        if (shortcuts_) return Shortcut(here, d, flags);
         const eng::Vec2 next = here + d;
         if (grids_.empty()) {
             if (!rest_.MayHit(here, next)) return {};
@@ -97,6 +206,47 @@ class Walls {
     }
 
   private:
+    // The same answers, asking only what the step map puts on the step: ground not flagged is
+    // neither where the step starts nor on it, and the index casts the rest.
+    eng::RaycastHit2D Shortcut(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
+        if (Tiny(d)) return cast_.Cast(here, d, cast_.walls);
+        const bool rest = flags & StepMap::kRest;
+        const uint32_t gridBits = flags & StepMap::kGrids;
+        if (!gridBits) return rest ? index_.RaycastAlong(here, d) : eng::RaycastHit2D{};
+        const eng::Vec2 next = here + d;
+        const float len = d.Magnitude();
+        const eng::Vec2 dir = (d / len).Normalized();
+        // The grids flagged, in order: each below the last flag has its own, the rest share it.
+        auto each = [&](auto f) {
+            for (uint32_t bits = gridBits; bits; bits &= bits - 1) {
+                const size_t k = size_t(__builtin_ctz(bits));
+                if (k < size_t(StepMap::kLastGrid)) {
+                    if (k < grids_.size()) f(k);
+                } else {
+                    for (size_t m = k; m < grids_.size(); ++m) f(m);
+                }
+            }
+        };
+        const eng::Collider* inside = nullptr;
+        each([&](size_t k) {
+            if (!inside && Reach::Meets(boxes_[k], here, here) && grids_[k]->Contains(here))
+                inside = covered_[k];
+        });
+        if (inside) return {const_cast<eng::Collider*>(inside), here, -dir, 0, 0};
+        eng::RaycastHit2D best;
+        each([&](size_t k) {
+            if (!Reach::Meets(boxes_[k], here, next)) return;
+            // None of them holds the start, as above.
+            eng::RaycastHit2D h = grids_[k]->CastFromOutside(here, dir, len);
+            if (h && (!best || h.distance < best.distance)) best = h;
+        });
+        if (rest) {
+            eng::RaycastHit2D h = index_.RaycastAlong(here, d);
+            if (h && (!best || h.distance < best.distance)) best = h;
+        }
+        return best;
+    }
+
     const std::vector<const eng::Collider*>& Grids(const Caster& cast) {
         if (!GroundGrids::enabled) return covered_;
         cast.physics.PrepareQueries();
@@ -104,11 +254,20 @@ class Walls {
         for (const GroundGrid* g : grids_) boxes_.push_back(g->bounds());
         return covered_;
     }
+    // What the grids don't stand for: in the index with the shortcuts, else as boxes.
+    Reach ReadRest(const Caster& cast) {
+        const std::vector<const eng::Collider*>& covered = Grids(cast);
+        if (!shortcuts_) return Reach(cast, cast.walls, covered);
+        index_.Read(cast.physics, cast.walls, covered, kIndexCell);
+        return Reach(std::vector<eng::Bounds2D>{});
+    }
 
     const Caster& cast_;
+    bool shortcuts_;
     std::vector<const GroundGrid*> grids_;
     std::vector<const eng::Collider*> covered_;
     std::vector<eng::Bounds2D> boxes_;
+    eng::ShapeIndex index_;
     Reach rest_;
 };
 
@@ -127,56 +286,99 @@ namespace {
 struct Plan {
     Caster cast;
     Walls walls;
+    bool shortcuts;
     Reach contactReach;
+    eng::ShapeIndex contacts;
+    StepMap map;
+    bool mapped = false;  // whether the step map may rule steps out
     const Flier& flier;
     const eng::Object* target;
 
     Plan(const Flier& flier_, const eng::Object* target_)
         : cast(Caster::Current()),
           walls(cast),
-          contactReach(cast, cast.contacts),
+          shortcuts(PlanShortcuts::enabled),
+          contactReach(shortcuts ? Reach(std::vector<eng::Bounds2D>{})
+                                 : Reach(cast, cast.contacts)),
           flier(flier_),
-          target(target_) {}
+          target(target_) {
+        if (!shortcuts) return;
+        contacts.Read(cast.physics, cast.contacts, {}, kIndexCell);
+        walls.Mark(map);
+        std::vector<eng::Bounds2D> boxes;
+        contacts.AddBoxes(boxes);
+        map.Add(boxes, StepMap::kContacts);
+        map.Build(kMapCell);
+        // Merged ground the grids don't stand for has an inside the map doesn't show.
+        mapped = !walls.hasInsides() && !contacts.hasInsides();
+    }
+
+    // The step map's flags for a step: all of them where it can't tell.
+    uint32_t Flags(eng::Vec2 here, eng::Vec2 d) const {
+        if (!mapped || Tiny(d)) return StepMap::kAll;
+        const eng::Vec2 next = here + d;
+        return map.Flags({std::min(here.x, next.x), std::min(here.y, next.y)},
+                         {std::max(here.x, next.x), std::max(here.y, next.y)});
+    }
+
+    // The contact collider on the step, if any.
+    eng::RaycastHit2D Contact(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
+        if (shortcuts) {
+            if (Tiny(d)) return cast.Cast(here, d, cast.contacts);
+            if (!(flags & StepMap::kContacts)) return {};
+            return contacts.RaycastAlong(here, d);
+        }
+        if (!contactReach.MayHit(here, here + d)) return {};
+        return cast.Cast(here, d, cast.contacts);
+    }
 
     // A contact's collider, not of the contact the flight starts from, and the target's when
     // there is one.
     bool Reaches(const eng::RaycastHit2D& h) const {
         if (!h) return false;
-        const eng::Object* o = h.collider->object;
-        return (!flier.isContact || flier.isContact(*h.collider)) && o != flier.startContact &&
-               (!target || o == target);
+        return Judged(reached_, h.collider, [&](const eng::Collider& c) {
+            const eng::Object* o = c.object;
+            return (!flier.isContact || flier.isContact(c)) && o != flier.startContact &&
+                   (!target || o == target);
+        });
     }
-};
-
-// The sampled arc of a leg, computed as far as the walk needs it: most legs end at a wall long
-// before their last point. The points are those of the whole arc, whatever is computed.
-class Arc {
-  public:
-    Arc(eng::Vec2 pos, eng::Vec2 vel, int iterations)
-        : pos_(pos), vel_(vel), iterations_(iterations) {}
-    eng::Vec2 operator[](int i) {
-        if (i >= int(p_.size())) {
-            int n = std::min(iterations_, std::max({i + 1, int(p_.size()) * 4, 24}));
-            p_ = Helpers::DetermineTrajectoryPoints(pos_, vel_, n, TrajectoryMapper::kSampleStep);
-        }
-        return p_[size_t(i)];
+    // Whether a solid collider is level wall, which paths bounce off.
+    bool IsWall(const eng::Collider* c) const {
+        return Judged(walled_, c, [](const eng::Collider& c) {
+            return c.object->tag == TrajectoryMapper::kWallTag;
+        });
     }
 
   private:
-    eng::Vec2 pos_, vel_;
-    int iterations_;
-    std::vector<eng::Vec2> p_;
+    // What `judge` says of a collider, asked once a plan: nothing it reads changes meanwhile.
+    using Verdicts = std::vector<std::pair<const eng::Collider*, bool>>;
+    template <class Judge>
+    static bool Judged(Verdicts& known, const eng::Collider* c, Judge judge) {
+        for (const auto& [seen, verdict] : known)
+            if (seen == c) return verdict;
+        bool verdict = judge(*c);
+        known.emplace_back(c, verdict);
+        return verdict;
+    }
+    mutable Verdicts reached_, walled_;
 };
 
 Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
                 Trajectory& trajectory, int remainingBounces) {
-    Arc p(pos, vel, iterations);
+    ArcSampler arc(pos, vel, TrajectoryMapper::kSampleStep);
     for (int a = 0; a + 1 < iterations; ++a) {
-        eng::Vec2 here = p[a], d = p[a + 1] - here;
-        eng::Vec2 next = here + d;
-        eng::RaycastHit2D wall = plan.walls.Cast(here, d);
+        const eng::Vec2 here = arc.point();
+        arc.Advance();
+        const eng::Vec2 d = arc.point() - here;
+        const uint32_t flags = plan.Flags(here, d);
+        if (!flags) {
+            // Open air.
+            trajectory.Add(here);
+            continue;
+        }
+        eng::RaycastHit2D wall = plan.walls.Cast(here, d, flags);
         if (wall) {
-            if (wall.collider->object->tag != TrajectoryMapper::kWallTag) {
+            if (!plan.IsWall(wall.collider)) {
                 // Solid scenery that isn't level wall is flown through, and hides contacts behind
                 // it.
                 trajectory.Add(here);
@@ -193,10 +395,7 @@ Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
             return Leg(plan, wall.point + v.Normalized() * TrajectoryMapper::kBounceNudge, v,
                        iterations - a, trajectory, remainingBounces - 1);
         }
-        eng::RaycastHit2D found;
-        if (plan.contactReach.MayHit(here, next))
-            found = plan.cast.Cast(here, d, plan.cast.contacts);
-        if (plan.Reaches(found)) {
+        if (plan.Reaches(plan.Contact(here, d, flags))) {
             trajectory.Add(here);
             trajectory.succeeded = true;
         }
@@ -295,7 +494,8 @@ int TrajectoryMapper::TestRadial(int testCount, float speed) {
     Trajectory path;
     for (int i = 0; i < testCount; ++i) {
         eng::Vec2 vel = RadialLaunch(i, testCount, speed);
-        path = Trajectory(basePosition, vel);
+        // A path that wasn't kept leaves its room to the next.
+        path.Reset(basePosition, vel);
         path.positions.reserve(size_t(kSearchPoints + std::max(0, allowedBounces)));
         Leg(plan, basePosition, vel, kSearchPoints, path, allowedBounces);
         if (path.succeeded) SaveTrajectory(std::move(path));

@@ -1,7 +1,8 @@
-// The planner walking the screens' ground as grids flies every path exactly as the planner asking
-// Box2D for every ray: the same walls in the same order, the same successes, the same points.
-// Checked on every built-in world, from the resting places a climb of it finds, for a table of
-// launches round the circle at the slowest, a middle and the fastest speed.
+// The planner walking the screens' ground as grids, and the planner taking its shortcuts (with the
+// grids and without), fly every path exactly as the planner asking Box2D for every ray: the same
+// walls in the same order, the same successes, the same points. Checked on every built-in world,
+// from the resting places a climb of it finds, for a table of launches round the circle at the
+// slowest, a middle and the fastest speed, and for whole runs of the jump search.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "generation/GroundGrid.h"
+#include "generation/PlanShortcuts.h"
 #include "generation/TrajectoryMapper.h"
 #include "world/records/DataLibrary.h"
 
@@ -24,15 +26,43 @@ namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-struct GridsSwitch {
-    bool was = GroundGrids::enabled;
-    ~GridsSwitch() { GroundGrids::enabled = was; }
+struct Way {
+    const char* name;
+    bool grids, shortcuts;
+    void Use() const {
+        GroundGrids::enabled = grids;
+        PlanShortcuts::enabled = shortcuts;
+    }
+};
+constexpr Way kBox2D{"box2d", false, false};
+constexpr Way kWays[] = {
+    {"grids", true, false}, {"grids with shortcuts", true, true}, {"shortcuts", false, true}};
+
+struct WaysSwitch {
+    bool grids = GroundGrids::enabled, shortcuts = PlanShortcuts::enabled;
+    ~WaysSwitch() {
+        GroundGrids::enabled = grids;
+        PlanShortcuts::enabled = shortcuts;
+    }
 };
 
-Trajectory Plan(bool grids, const climb::Landing& l, const Flier& f, Vec2 v, int points,
+Trajectory Plan(const Way& way, const climb::Landing& l, const Flier& f, Vec2 v, int points,
                 int bounces) {
-    GroundGrids::enabled = grids;
+    way.Use();
     return TrajectoryMapper::ComputeTrajectory(l.pos, f, v, points, Trajectory(), bounces, nullptr);
+}
+
+// A whole run of the jump search from where the mapper stands: its groups' keys and paths.
+std::vector<std::pair<std::string, std::vector<Trajectory>>> Search(const Way& way,
+                                                                    TrajectoryMapper& m) {
+    way.Use();
+    m.Setup();
+    while (!m.finished()) m.Search();
+    std::vector<std::pair<std::string, std::vector<Trajectory>>> groups;
+    for (auto& [key, group] : *m.solutions)
+        groups.emplace_back(
+            key, std::vector<Trajectory>(group->trajectories.begin(), group->trajectories.end()));
+    return groups;
 }
 
 // Empty when the two paths are the same.
@@ -56,8 +86,8 @@ std::string Difference(const Trajectory& box2d, const Trajectory& grid) {
 
 TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
     eng::SetLogEcho(false);
-    GridsSwitch keep;
-    GroundGrids::enabled = false;
+    WaysSwitch keep;
+    kBox2D.Use();
     DataLibrary library = DataLibrary::LoadFromAssets();
     ArcherProps props = ArcherProps::Load();
     const climb::Grid grid = climb::Grid::Load();
@@ -74,7 +104,7 @@ TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
             << world.name;
         int failures = 0;
         for (const climb::Landing& l : r.landings) {
-            tower.StandAt(l);
+            TrajectoryMapper& mapper = tower.StandAt(l);
             const Flier f = tower.archer().flier();
             const JumpReach reach = tower.archer().jumpReach();
             for (float speed :
@@ -83,16 +113,41 @@ TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
                     Vec2 v = TrajectoryMapper::RadialLaunch(d, kDirections, speed);
                     for (auto [points, bounces] : {std::pair{Archer::kPlanPoints, Archer::kBounces},
                                                    std::pair{TrajectoryMapper::kSearchPoints, 3}}) {
-                        Trajectory a = Plan(false, l, f, v, points, bounces);
-                        Trajectory b = Plan(true, l, f, v, points, bounces);
-                        ++compared;
-                        std::string diff = Difference(a, b);
-                        if (!diff.empty() && ++failures <= 5)
-                            ADD_FAILURE() << world.name << ": from (" << l.pos.x << ", " << l.pos.y
-                                          << ") at (" << v.x << ", " << v.y << "), " << points
-                                          << " points: " << diff;
+                        Trajectory a = Plan(kBox2D, l, f, v, points, bounces);
+                        for (const Way& way : kWays) {
+                            Trajectory b = Plan(way, l, f, v, points, bounces);
+                            ++compared;
+                            std::string diff = Difference(a, b);
+                            if (!diff.empty() && ++failures <= 5)
+                                ADD_FAILURE()
+                                    << world.name << ", " << way.name << ": from (" << l.pos.x
+                                    << ", " << l.pos.y << ") at (" << v.x << ", " << v.y << "), "
+                                    << points << " points: " << diff;
+                        }
                     }
                 }
+            }
+            // The search's frames share what they read between their launches.
+            const auto expected = Search(kBox2D, mapper);
+            for (const Way& way : kWays) {
+                const auto found = Search(way, mapper);
+                ++compared;
+                std::string diff;
+                if (found.size() != expected.size())
+                    diff = fmt::format("{} groups against {}", expected.size(), found.size());
+                for (size_t g = 0; diff.empty() && g < found.size(); ++g) {
+                    if (found[g].first != expected[g].first)
+                        diff = fmt::format("group {} is {} against {}", g, expected[g].first,
+                                           found[g].first);
+                    else if (found[g].second.size() != expected[g].second.size())
+                        diff = fmt::format("group {} has {} paths against {}", g,
+                                           expected[g].second.size(), found[g].second.size());
+                    for (size_t t = 0; diff.empty() && t < found[g].second.size(); ++t)
+                        diff = Difference(expected[g].second[t], found[g].second[t]);
+                }
+                if (!diff.empty() && ++failures <= 5)
+                    ADD_FAILURE() << world.name << ", " << way.name << ": the search from ("
+                                  << l.pos.x << ", " << l.pos.y << "): " << diff;
             }
         }
         EXPECT_EQ(failures, 0) << world.name;

@@ -95,6 +95,7 @@ class Physics2D : public EngineModule {
     friend class PlatformEffector2D;
     friend class PointEffector2D;
     friend class Rigidbody2D;
+    friend class ShapeIndex;
 
     struct Listener : b2ContactListener {
         Physics2D* physics = nullptr;
