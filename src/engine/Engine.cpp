@@ -33,20 +33,23 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // The scene goes first and the objects that survive loads last, as at any scene change, so a
-    // scene hub saving on its way out still finds the application hub.
-    std::vector<Object*> scene, all;
-    for (Object* r : Roots())
-        if (!r->persistent_) scene.push_back(r);
-    DestroyNow(scene);
-    for (Object* r : Roots()) all.push_back(r);
-    DestroyNow(all);
+    DestroyAllImmediate();
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();
     moduleOrder_.clear();
     modules_.clear();
     if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Engine::DestroyAllImmediate() {
+    // The scene goes first and the objects that survive loads last, as at any scene change, so a
+    // scene hub saving on its way out still finds the application hub.
+    std::vector<Object*> scene;
+    for (Object* r : Roots())
+        if (!r->persistent_) scene.push_back(r);
+    DestroyNow(scene);
+    DestroyNow(Roots());
 }
 
 Engine& Engine::Current() {

@@ -72,6 +72,9 @@ class Engine {
     void Destroy(Object* o);     // at the end of the frame
     void Destroy(Component* c);  // at the end of the frame
     void DestroyImmediate(Object* o);
+    // Every object at once, the scene before the objects that survive loads; every OnDestroy of
+    // each group runs while all of that group still exists.
+    void DestroyAllImmediate();
     void DontDestroyOnLoad(Object* o);
     std::vector<Object*> Roots() const;
     Object* FindObject(std::string_view name) const;  // active objects only

@@ -55,7 +55,7 @@ struct ScrollerScene {
     }
     ~ScrollerScene() {
         // The hub writes the save as the scene goes; it must still find this folder.
-        for (eng::Object* o : e.Roots()) e.DestroyImmediate(o);
+        e.DestroyAllImmediate();
         eng::Paths::SetDataDirOverride("");
         std::filesystem::remove_all(dir);
     }

@@ -43,7 +43,7 @@ struct TutorialScene {
         e.Frame(1.f / 60);
     }
     ~TutorialScene() {
-        for (eng::Object* o : e.Roots()) e.DestroyImmediate(o);
+        e.DestroyAllImmediate();
         eng::Paths::SetDataDirOverride("");
         std::filesystem::remove_all(dir);
     }
