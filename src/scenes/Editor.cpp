@@ -30,6 +30,7 @@
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "scenes/Content.h"
+#include "scenes/PlayView.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "sheets/AnimationEffectPool.h"
@@ -50,7 +51,7 @@ using nlohmann::json;
 const char* kFile = "ui/editor.json";
 constexpr int kWriters = 5;
 // The archer's input in front of the painting surface, both in front of the archer.
-constexpr float kCaptureZ = -5, kPaintZ = -4;
+constexpr float kPaintZ = -4;
 
 const json& Layout() {
     static const json j = [] {
@@ -419,21 +420,12 @@ EditorSceneLinks BuildEditorScene(eng::Engine& e) {
     const Environment::kind kind = fromFile ? Environment::kind::Forest : asset.world->environment;
     const Environment* env = lib ? lib->GetEnvironment(kind) : nullptr;
 
-    auto* cam = Scenes::BuildMainCamera(e, SceneryContent::ClearColour(env));
-    eng::Object* camObj = cam->object;
-    auto* gameCam = camObj->AddComponent<GameCamera>();
-    eng::Object* hubObj = e.CreateObject("GameEngine");
-    auto* hub = hubObj->AddComponent<GameEngine>();
-    hub->cam = cam;
-    hub->gameCam = gameCam;
+    const Scenes::PlayView view = Scenes::BuildPlayView(e, SceneryContent::ClearColour(env));
+    eng::Object* camObj = view.camObj;
+    GameCamera* gameCam = view.gameCam;
+    GameEngine* hub = view.hub;
 
-    // The archer's input and the painting surface ride with the camera over the whole view.
-    eng::Object* area = e.CreateObject("Pointer Capture", camObj);
-    area->localPosition = {0, 0, kCaptureZ - camObj->localPosition.z};
-    auto* box = area->AddComponent<eng::BoxCollider2D>();
-    box->size = GameEngine::camSize();
-    box->isTrigger = true;
-    hub->input = area->AddComponent<InputCapture>();
+    // The painting surface rides with the camera over the whole view, behind the capture.
     eng::Object* surface = e.CreateObject("Painting Surface", camObj);
     surface->localPosition = {0, 0, kPaintZ - camObj->localPosition.z};
     auto* paintBox = surface->AddComponent<eng::BoxCollider2D>();
@@ -495,8 +487,8 @@ EditorSceneLinks BuildEditorScene(eng::Engine& e) {
         bar->selectedTile = bar->tile;
     }
     bar->scroller = scroller;
-    bar->playerInput = area;
-    area->SetActive(false);
+    bar->playerInput = view.capture->object;
+    view.capture->object->SetActive(false);
     painter->toolBar = bar;
     BuildWindows(e, canvas, bar, scroller, art);
     BuildDrawer(e, canvas, bar, scroller, art);

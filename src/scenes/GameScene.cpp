@@ -25,6 +25,7 @@
 #include "scenes/FigureContent.h"
 #include "scenes/FinishContent.h"
 #include "scenes/GameSceneCharacters.h"
+#include "scenes/PlayView.h"
 #include "scenes/SceneNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/Shop.h"
@@ -44,7 +45,6 @@ namespace Lyren {
 namespace {
 constexpr int kWriters = 5;
 // In front of the archer: a press anywhere on the field reaches the capture first.
-constexpr float kCaptureZ = -5;
 }  // namespace
 
 bool StartWorld(const ScriptableWorld& asset) {
@@ -108,32 +108,11 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     const Environment* env = lib && world ? lib->GetEnvironment(world->environment) : nullptr;
     const CharacterLooks& looks = GetCharacterLooks();
 
-    auto* cam = Scenes::BuildMainCamera(e, SceneryContent::ClearColour(env));
-    eng::Object* camObj = cam->object;
-    auto* gameCam = camObj->AddComponent<GameCamera>();
-
-    eng::Object* hubObj = e.CreateObject("GameEngine");
-    auto* hub = hubObj->AddComponent<GameEngine>();
-    hub->cam = cam;
-    hub->gameCam = gameCam;
-
-    // The capture rides with the camera, so it covers the view on every screen.
-    eng::Object* area = e.CreateObject("Pointer Capture", camObj);
-    area->localPosition = {0, 0, kCaptureZ - camObj->localPosition.z};
-    auto* box = area->AddComponent<eng::BoxCollider2D>();
-    box->size = GameEngine::camSize();
-    box->isTrigger = true;
-    hub->input = area->AddComponent<InputCapture>();
-
-    e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
-    // Puffs of dust and feathers that the sheets' effect boxes call for.
-    e.CreateObject("Animation Effects")->AddComponent<Vanta::AnimationEffectPool>();
-
-    eng::Object* windObj = e.CreateObject("Wind");
-    windObj->SetActive(false);
-    auto* wind = windObj->AddComponent<Wind>();
-    wind->singleton = true;
-    windObj->SetActive(true);
+    const Scenes::PlayView view = Scenes::BuildPlayView(e, SceneryContent::ClearColour(env));
+    GameCamera* gameCam = view.gameCam;
+    GameEngine* hub = view.hub;
+    Scenes::BuildAnimators(e);
+    Wind* wind = Scenes::BuildWind(e);
 
     TerrainContent::RegisterTemplates(e);
     SceneryContent::RegisterTemplates(e);

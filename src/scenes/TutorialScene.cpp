@@ -29,6 +29,7 @@
 #include "scenes/CreatureContent.h"
 #include "scenes/Demonstration.h"
 #include "scenes/FigureContent.h"
+#include "scenes/PlayView.h"
 #include "scenes/Scenes.h"
 #include "scenes/Tutorials.h"
 #include "sheets/AnimationEffectPool.h"
@@ -57,7 +58,6 @@ namespace {
 namespace AC = ArcherContent;
 const std::string kFile = "tutorial/tutorial.json";
 // In front of the archer: a press anywhere on the field reaches the capture first.
-constexpr float kCaptureZ = -5;
 
 // The level's pages, one world of one screen each: every page is written by a writer of its own
 // into a map of its own, placed one view's width to the right of the page before it.
@@ -329,30 +329,14 @@ TutorialSequenceManager* BuildTutorialScene(eng::Engine& e) {
     if (std::string hex = L.Name(j, "background");
         !hex.empty() && !eng::Rgba::FromHex(hex.c_str(), sky))
         eng::LogErrorF("{}: background: '{}' is not a colour", kFile, hex);
-    eng::Camera* cam = BuildMainCamera(e, sky);
-    eng::Object* camObj = cam->object;
-    auto* gameCam = camObj->AddComponent<GameCamera>();
+    const PlayView view = BuildPlayView(e, sky);
+    eng::Object* camObj = view.camObj;
+    GameCamera* gameCam = view.gameCam;
+    GameEngine* hub = view.hub;
     auto* follow = camObj->AddComponent<FollowCamera>();
     follow->cam = gameCam;
-
-    eng::Object* hubObj = e.CreateObject("GameEngine");
-    auto* hub = hubObj->AddComponent<GameEngine>();
-    hub->cam = cam;
-    hub->gameCam = gameCam;
-    eng::Object* area = e.CreateObject("Pointer Capture", camObj);
-    area->localPosition = {0, 0, kCaptureZ - camObj->localPosition.z};
-    auto* box = area->AddComponent<eng::BoxCollider2D>();
-    box->size = GameEngine::camSize();
-    box->isTrigger = true;
-    hub->input = area->AddComponent<InputCapture>();
-
-    e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
-    e.CreateObject("Animation Effects")->AddComponent<Vanta::AnimationEffectPool>();
-    eng::Object* windObj = e.CreateObject("Wind");
-    windObj->SetActive(false);
-    auto* wind = windObj->AddComponent<Wind>();
-    wind->singleton = true;
-    windObj->SetActive(true);
+    BuildAnimators(e);
+    Wind* wind = BuildWind(e);
 
     // The backdrop of each page, behind everything and riding sideways with the view.
     eng::Object* backObj = e.CreateObject("Tutorial Background");
