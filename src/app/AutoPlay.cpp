@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UITree.h"
+#include "frame/Helpers.h"
 #include "frame/InputCapture.h"
 #include "frame/PictureSize.h"
 #include "frame/hub/GameEngine.h"
@@ -41,6 +42,9 @@ namespace {
 constexpr float kBlock = 0.16f;
 // A plan that runs out in the air is planned on from where it ends, as the archer's flight is.
 constexpr int kMoreLegs = 3;
+// How far a launch is nudged to see whether it lands where planned only by a hair.
+constexpr float kNudgeDegrees = 0.3f;
+constexpr float kNudgeSpeed = 0.003f;
 // Two equal steps shorter than this are a flight that has come to a stop (the archer's own
 // measure).
 constexpr float kStall = 0.02f * TrajectoryMapper::kSampleStep;
@@ -81,8 +85,7 @@ std::optional<eng::Vec2> TapPointOf(eng::Engine& e, const eng::Button* button) {
         if (n.alpha <= 0 || !n.interactable || !n.blocksRaycasts) return std::nullopt;
         eng::Rect2 r = n.pictureRect();
         eng::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        if (!IsUnder(e.GetModule<eng::UIModule>().RaycastAt(centre), n.object))
-            return std::nullopt;
+        if (!IsUnder(e.GetModule<eng::UIModule>().RaycastAt(centre), n.object)) return std::nullopt;
         return centre;
     }
     return std::nullopt;
@@ -154,8 +157,8 @@ AutoPlayTuning AutoPlayTuning::Load(const std::string& path) {
 }
 
 nlohmann::json AutoPlayResult::ToJson() const {
-    return {{"jumps", jumps},          {"falls", falls},   {"highestScreen", highestScreen},
-            {"finished", finished},    {"stopped", stopped}, {"frames", frames}};
+    return {{"jumps", jumps},       {"falls", falls},     {"highestScreen", highestScreen},
+            {"finished", finished}, {"stopped", stopped}, {"frames", frames}};
 }
 
 bool WorldFinished(const ScreenScroller& s) {
@@ -244,7 +247,8 @@ void AutoPlayer::Act() {
     if (MeetPopUps()) return;
     popUpFrames_ = 0;
     const bool resting = !archer.isInFlight() && archer.contact();
-    const bool held = hub->isInMenu() || archer.paused() || (hub->input && hub->input->pauseManualInput);
+    const bool held =
+        hub->isInMenu() || archer.paused() || (hub->input && hub->input->pauseManualInput);
     if (!resting || held) {
         restedFrames_ = 0;
         searchFrame_ = -1;
@@ -378,31 +382,35 @@ std::optional<AutoPlayer::Candidate> AutoPlayer::Judge(Archer& archer, eng::Vec2
     eng::Vec2 prev = from;
     int steps = 0, legs = 0;
     eng::Vec2 lastStep;
+    bool risky = false;
     int shown = s.levelIndex;  // the screen in view
     for (size_t i = 1; i < t.positions.size(); ++i) {
         const eng::Vec2 cur = t.positions[i];
         ++steps;
         // Out through an opening in the outer wall.
         if (cur.x < view.xMin() - kBlock || cur.x > view.xMax() + kBlock) return std::nullopt;
-        // Wedged where the walls meet, she stops and is put back on the line of the contact
-        // she left, wherever that is from here.
         const eng::Vec2 step = cur - prev;
-        if (steps > 1 && step == lastStep && step.Magnitude() < kStall) return std::nullopt;
-        lastStep = step;
         Contact* c = Contact::OnSegment(prev, cur);
         const bool ownTimedOut =
             c == own && float(steps) * TrajectoryMapper::kSampleStep <= Contact::kTimeout;
-        if (c && !ownTimedOut && Accepts(*c, archer, cur - prev)) {
+        if (c && !ownTimedOut && Accepts(*c, archer, step)) {
             if (c == own) return std::nullopt;  // back where she stood
             const eng::Vec2 at = c->position();
             auto seen = visits_.find(PlaceOf(at));
             const int visits = seen == visits_.end() ? 0 : seen->second;
             std::uniform_real_distribution<float> jitter(0, tuning_.jitter);
-            Candidate k{launch, 0, false, c, RestingPoint(*c, cur), PlaceOf(at)};
+            Candidate k{launch, 0, false, c, RestingPoint(*c, cur), PlaceOf(at), risky};
             k.score = (Height(at) - Height(from)) / kBlock - tuning_.visitPenalty * float(visits) +
                       jitter(random_);
             return k;
         }
+        // Where her motion stops she is put back on the line of the contact she left, wherever
+        // that is from here. It stops wedged between walls, and it may stop where the plan
+        // lists a point twice (it does where it passes through a contact that doesn't take
+        // her): her place in the plan follows the clock and can stay on that point for a step.
+        if (steps > 1 && step == lastStep && step.Magnitude() < kStall) return std::nullopt;
+        if (steps > 1 && step == eng::Vec2{}) risky = true;
+        lastStep = step;
         prev = cur;
         // Leaving the view turns the screens by one, and she plans the rest of her flight
         // afresh from where she is, with the speed of the step she is on.
@@ -410,16 +418,27 @@ std::optional<AutoPlayer::Candidate> AutoPlayer::Judge(Archer& archer, eng::Vec2
                             float(shown - s.levelIndex) * s.screenSize.y;
         if (above > view.height / 2 || (above < -view.height / 2 && shown > 0)) {
             shown += above > 0 ? 1 : -1;
-            if (shown >= screens) return Candidate{launch, 0, true};
+            if (shown >= screens) {
+                Candidate k;
+                k.launch = launch;
+                k.exits = true;
+                k.risky = risky;
+                return k;
+            }
             if (shown < s.levelIndex - 2) return std::nullopt;  // past the screens kept loaded
             t = plan(cur, t.GetVelocity(int(i)), Archer::kReplanPoints);
             i = 0;
             continue;
         }
-        // A plan that runs out in the air goes on from its end.
+        // A plan that runs out in the air goes on from its end, unless it would go nowhere
+        // (wedged between walls): then she is put back on the line of the contact she left.
         if (i + 1 == t.positions.size() && legs++ < kMoreLegs) {
             t = plan(cur, t.GetVelocity(int(i) - 1), Archer::kReplanPoints);
             i = 0;
+            if (std::none_of(t.positions.begin(), t.positions.end(), [&](eng::Vec2 p) {
+                    return eng::Vec2::Distance(p, cur) > Archer::kStillReach;
+                }))
+                return std::nullopt;
         }
     }
     return std::nullopt;  // caught by nothing: she would fall
@@ -433,11 +452,14 @@ const AutoPlayer::Candidate* AutoPlayer::Choose(Archer& archer) {
     from.next.clear();
     // One launch a place: the one that gains most on the way.
     std::map<Place, const Candidate*> first;
+    const Candidate* exit = nullptr;
     for (const Candidate& c : candidates_) {
-        if (c.exits) return &c;
+        if (c.exits && (!exit || (!Robust(archer, *exit) && Robust(archer, c)))) exit = &c;
+        if (c.exits) continue;
         auto [at, added] = first.try_emplace(c.place, &c);
         if (!added && c.score > at->second->score) at->second = &c;
     }
+    if (exit) return exit;
     for (const auto& [place, c] : first) {
         from.next.push_back(place);
         Known& k = known_[place];
@@ -475,22 +497,43 @@ const AutoPlayer::Candidate* AutoPlayer::Choose(Archer& archer) {
         if (!best)
             for (const auto& [place, c] : first) {
                 auto seen = visits_.find(place);
-                float score =
-                    c->score - tuning_.visitPenalty * float(seen == visits_.end() ? 0 : seen->second);
+                float score = c->score - tuning_.visitPenalty *
+                                             float(seen == visits_.end() ? 0 : seen->second);
                 if (!best || score > bestHeight) {
                     best = c;
                     bestHeight = score;
                 }
             }
         // A place no launch leaves is never gone to.
-        if (!IsTrap(archer, *best->contact, best->rest)) return best;
-        Known& trap = known_[best->place];
-        trap.explored = true;
-        trap.next.clear();
-        first.erase(best->place);
-        std::erase(from.next, best->place);
+        const Place to = best->place;
+        if (IsTrap(archer, *best->contact, best->rest)) {
+            Known& trap = known_[to];
+            trap.explored = true;
+            trap.next.clear();
+            std::erase(from.next, to);
+        } else {
+            // Of the launches that get there, the best that a hair's difference doesn't send
+            // elsewhere: the flight is flown as planned only to within rounding.
+            const Candidate* sure = nullptr;
+            for (const Candidate& c : candidates_)
+                if (c.place == to && (!sure || c.score > sure->score) && Robust(archer, c))
+                    sure = &c;
+            return sure ? sure : best;
+        }
+        first.erase(to);
     }
     return nullptr;
+}
+
+bool AutoPlayer::Robust(Archer& archer, const Candidate& c) {
+    if (c.risky) return false;
+    for (float turn : {-kNudgeDegrees, kNudgeDegrees})
+        for (float scale : {1 - kNudgeSpeed, 1 + kNudgeSpeed}) {
+            const eng::Vec2 v = Helpers::RotateVector(c.launch, turn) * scale;
+            std::optional<Candidate> k = Judge(archer, v);
+            if (!k || k->exits != c.exits || (!c.exits && k->place != c.place)) return false;
+        }
+    return true;
 }
 
 void AutoPlayer::Aim(Archer& archer) {
@@ -513,8 +556,8 @@ void AutoPlayer::Aim(Archer& archer) {
         const Candidate& c = *chosen;
         fruitless_ = 0;
         if (c.exits)
-            eng::LogInfoF("Self-play: from ({:.2f}, {:.2f}) out of the top", archer.anchorPosition().x,
-                          archer.anchorPosition().y);
+            eng::LogInfoF("Self-play: from ({:.2f}, {:.2f}) out of the top",
+                          archer.anchorPosition().x, archer.anchorPosition().y);
         else
             eng::LogInfoF("Self-play: from ({:.2f}, {:.2f}) to ({:.2f}, {:.2f})",
                           archer.anchorPosition().x, archer.anchorPosition().y, c.rest.x, c.rest.y);
@@ -547,8 +590,8 @@ void AutoPlayer::Launch(Archer& archer, const Candidate& c) {
     eng::Camera* cam = GameEngine::camera();
     const eng::Vec3 cp = cam ? cam->object->position() : eng::Vec3{};
     const eng::Vec2 centre{cp.x, cp.y};
-    const eng::Vec2 offsets[] = {{0, 0}, {0, 0.4f}, {0, -0.4f}, {0.3f, 0}, {-0.3f, 0},
-                                 {0.3f, 0.6f}, {-0.3f, -0.6f}, {0, 0.9f}, {0, -0.9f}};
+    const eng::Vec2 offsets[] = {{0, 0},       {0, 0.4f},      {0, -0.4f}, {0.3f, 0}, {-0.3f, 0},
+                                 {0.3f, 0.6f}, {-0.3f, -0.6f}, {0, 0.9f},  {0, -0.9f}};
     for (eng::Vec2 off : offsets) {
         const eng::Vec2 down = ToPointer(centre + off - pull * 0.5f);
         const eng::Vec2 up = ToPointer(centre + off + pull * 0.5f);
@@ -558,7 +601,8 @@ void AutoPlayer::Launch(Archer& archer, const Candidate& c) {
         steps_.clear();
         steps_.push_back({Step::Kind::Down, down});
         for (int i = 1; i < tuning_.dragFrames; ++i)
-            steps_.push_back({Step::Kind::Move, down + (up - down) * (float(i) / tuning_.dragFrames)});
+            steps_.push_back(
+                {Step::Kind::Move, down + (up - down) * (float(i) / tuning_.dragFrames)});
         // The last drag is what she plans the flight by: exactly where the release is.
         steps_.push_back({Step::Kind::Move, up});
         steps_.push_back({Step::Kind::Up, up});

@@ -2,20 +2,20 @@
 // launches the scene's jump search would try and plans each as the archer would fly it. Every
 // resting place found is remembered with where its own launches lead; the launch made is the
 // first step of the shortest known way to the highest place not yet tried, then it presses,
-// drags and lets go through the pointer like a player. Whatever comes up on the way is met with taps: a notification panel, a conversation,
-// the merchant's first meeting, the shop, an advertisement card.
+// drags and lets go through the pointer like a player. Whatever comes up on the way is met with
+// taps: a notification panel, a conversation, the merchant's first meeting, the shop, an
+// advertisement card.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
 
@@ -74,6 +74,7 @@ class AutoPlayer {
         const Contact* contact = nullptr;
         eng::Vec2 rest;  // where it puts her
         std::pair<int, int> place;
+        bool risky = false;  // her motion may stop on the way (see Judge)
     };
     using Place = std::pair<int, int>;  // a resting place by half-block across and up
     // What self-play has learnt of a resting place: how high it is and, once she has searched
@@ -91,6 +92,8 @@ class AutoPlayer {
     void Aim(Archer& archer);
     // The launch to make of the ones found: towards the highest place not yet searched from.
     const Candidate* Choose(Archer& archer);
+    // Whether launches a hair off `c` come to rest where it does.
+    bool Robust(Archer& archer, const Candidate& c);
     void Launch(Archer& archer, const Candidate& c);
     void Tap(eng::Vec2 pointerPx);
     void Observe(Archer& archer);
