@@ -382,6 +382,16 @@ TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToItsTopAndSaysWhatItDid) {
     ASSERT_EQ(script.status, 0) << script.output;
     EXPECT_EQ(script.report["autoplay"], a);
 
+    // A world file: the first jump frees the creature above the start, and the panel that
+    // announces it is tapped away, so the climb goes on.
+    fs::remove_all(dir / "data");
+    RunResult rescue = Lyren("--world '" + Flow("rescue.world") + "' --autoplay --frames 600");
+    ASSERT_EQ(rescue.status, 0) << rescue.output;
+    EXPECT_EQ(rescue.report["world"]["name"], "Rescue Test");
+    EXPECT_EQ(rescue.report["creaturesSaved"]["7c1f6f0e-2d7b-4f43-9a55-0b3f6c2e9a17"], 1);
+    EXPECT_GE(rescue.report["autoplay"]["jumps"].get<int>(), 3) << rescue.report.dump();
+    EXPECT_EQ(rescue.report["autoplay"]["stopped"], "frames");
+
     RunResult plain = Lyren("--scene game --frames 2");
     EXPECT_TRUE(plain.report["autoplay"].is_null());
     RunResult both = Lyren("--autoplay --script '" + Script("t.txt", "wait 1\n") + "'");
