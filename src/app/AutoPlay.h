@@ -36,7 +36,8 @@ struct AutoPlayTuning {
     int restFrames = 20;  // a landed archer stands this long before the next aim
     int dragFrames = 12;  // frames of the pull from press to release
     int readFrames = 30;  // a panel or a line is read this long before the tap
-    // Score of a resting place, in blocks of height gained, less this for each earlier visit.
+    // Once every place in reach has been tried: a launch scores the blocks of height it gains,
+    // less this for each earlier rest where it lands.
     float visitPenalty = 3;
     float jitter = 0.5f;  // random blocks added to each score, so ties don't repeat forever
     static AutoPlayTuning Load(const std::string& path = "generation/autoplay.json");
