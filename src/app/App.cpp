@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AutoPlay.h"
 #include "app/Report.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -27,6 +28,9 @@
 
 namespace Lyren {
 namespace {
+
+// Self-play without --frames plays for up to ten minutes of game time.
+constexpr int kAutoPlayFrames = 36000;
 
 // Steps the engine at a fixed 1/60 s and mixes exactly the sound of the time stepped so far.
 class HeadlessClock {
@@ -55,9 +59,10 @@ class HeadlessClock {
     long frames_ = 0;
 };
 
-bool WriteReport(const std::string& path, const eng::Engine& e, int frames) {
+bool WriteReport(const std::string& path, const eng::Engine& e, int frames,
+                 nlohmann::json autoplay) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << BuildRunReport(e, frames).dump(2) << "\n";
+    out << BuildRunReport(e, frames, std::move(autoplay)).dump(2) << "\n";
     out.close();
     if (!out) {
         eng::LogErrorF("Cannot write the report {}", path);
@@ -71,16 +76,24 @@ int RunHeadless(eng::Engine& e, const Options& o, const Script* script) {
     if (!o.wav.empty() && !wav.Open(o.wav)) return 1;
     HeadlessClock clock(e, wav);
     int rc = 0, frames = 0;
+    nlohmann::json autoplay = nullptr;
     if (script) {
         ScriptRunner runner(e, [&] { clock.Frame(); });
         rc = runner.Run(*script);
         frames = runner.frames();
+        if (runner.autoplay()) autoplay = runner.autoplay()->result().ToJson();
         if (rc != kScriptPassed)
             std::fprintf(stderr, "lyren: %s: %s\n", o.script.c_str(), runner.message().c_str());
+    } else if (o.autoplay) {
+        AutoPlayer player(e);
+        frames = player.Play(o.framesGiven ? o.frames : kAutoPlayFrames, [&] { clock.Frame(); });
+        autoplay = player.result().ToJson();
+        eng::LogInfoF("Self-play: {}", autoplay.dump());
     } else {
         for (; frames < o.frames && !e.quitRequested(); ++frames) clock.Frame();
     }
-    if (!o.report.empty() && !WriteReport(o.report, e, frames) && rc == 0) rc = 1;
+    if (!o.report.empty() && !WriteReport(o.report, e, frames, std::move(autoplay)) && rc == 0)
+        rc = 1;
     if (wav.isOpen() && !wav.Close() && rc == 0) rc = 1;
     if (!o.screenshot.empty()) {
         if (!e.GetModule<eng::Renderer>().SavePng(o.screenshot)) return rc ? rc : 1;
@@ -161,6 +174,11 @@ int RunApp(const Options& o) {
     if (o.adsLoadDelayMs >= 0) eng::Settings::SetIntForRun("adsLoadDelayMs", o.adsLoadDelayMs);
 
     std::string first = Scenes::kTitle;
+    // Self-play plays the game scene: the saved attempt, or the first world.
+    if (o.autoplay) {
+        first = Scenes::kGame;
+        GameSystem::sendNewPlayerToTutorial = false;
+    }
     if (!o.scene.empty()) {
         first = Scenes::FromCommandLine(o.scene);
         if (first.empty()) {

@@ -25,6 +25,8 @@ const char* UsageText() {
         "  --no-audio             don't open the sound device\n"
         "  --headless             run without a window or sound device, at a fixed step of 1/60 s\n"
         "  --frames N             with --headless: run N frames (default 60)\n"
+        "  --autoplay             with --headless: the game plays itself in the game scene until\n"
+        "                         the world is finished, for at most --frames N (default 36000)\n"
         "  --screenshot FILE      with --headless: write the last frame as a PNG\n"
         "  --wav FILE             with --headless: write the sound mix as a WAV file\n"
         "  --script FILE          with --headless: play the commands of FILE instead of --frames\n"
@@ -47,6 +49,8 @@ const char* UsageText() {
         "  expect-scene NAME      fail unless NAME (a --scene name) is the active scene\n"
         "  until-scene NAME N     run up to N frames until NAME is active\n"
         "  until-landed N         run up to N frames until the archer rests on a contact\n"
+        "  autoplay N             the game plays itself for at most N frames, or until the\n"
+        "                         world is finished\n"
         "Exit status: 0 done, 2 a bad command line or script line, 3 an expectation failed.\n";
     return text.c_str();
 }
@@ -68,6 +72,8 @@ Options ParseOptions(int argc, char** argv) {
             o.version = true;
         else if (a == "--headless")
             o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
         else if (a == "--no-audio")
@@ -91,8 +97,10 @@ Options ParseOptions(int argc, char** argv) {
                 long n = std::strtol(v, &end, 10);
                 if (!end || *end || n < 1 || n > 10'000'000)
                     o.error = "--frames needs a positive whole number";
-                else
+                else {
                     o.frames = int(n);
+                    o.framesGiven = true;
+                }
             }
         } else if (a == "--window") {
             if (const char* v = value(i, a)) {
@@ -127,6 +135,9 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (o.error.empty() && !o.headless && (!o.script.empty() || !o.report.empty()))
         o.error = "--script and --report need --headless";
+    if (o.error.empty() && o.autoplay && !o.headless) o.error = "--autoplay needs --headless";
+    if (o.error.empty() && o.autoplay && !o.script.empty())
+        o.error = "--autoplay and --script don't go together: use the script command autoplay N";
     return o;
 }
 

@@ -9,7 +9,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool autoplay = false;  // the game plays itself (self-play)
     int frames = 60;
+    bool framesGiven = false;
     std::string screenshot, wav, scene, dataDir, assetsDir, script, report, world;
     int windowW = 540, windowH = 960;
     bool fullscreen = false;

@@ -78,10 +78,11 @@ nlohmann::json EditorReport(const eng::Engine& e, const Archer* archer) {
 
 }  // namespace
 
-nlohmann::json BuildRunReport(const eng::Engine& e, int frames) {
+nlohmann::json BuildRunReport(const eng::Engine& e, int frames, nlohmann::json autoplay) {
     nlohmann::json r;
     r["scene"] = e.activeScene();
     r["frames"] = frames;
+    r["autoplay"] = std::move(autoplay);
     const GameSystem* sys = GameSystem::system;
     const Archer* archer = GameEngine::e ? GameEngine::e->archer : nullptr;
     if (archer) {

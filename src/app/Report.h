@@ -9,6 +9,7 @@ class Engine;
 
 namespace Lyren {
 
-nlohmann::json BuildRunReport(const eng::Engine& e, int frames);
+// `autoplay` is what self-play did (AutoPlayResult::ToJson), null when the run had none.
+nlohmann::json BuildRunReport(const eng::Engine& e, int frames, nlohmann::json autoplay = nullptr);
 
 }  // namespace Lyren

@@ -102,6 +102,10 @@ std::string ParseLine(const std::string& line, ScriptCommand& c) {
         c.kind = K::UntilLanded;
         if (w.size() != 1 || !ReadCount(w[0], 1, c.frames))
             return "until-landed takes a number of frames";
+    } else if (verb == "autoplay") {
+        c.kind = K::AutoPlay;
+        if (w.size() != 1 || !ReadCount(w[0], 1, c.frames))
+            return "autoplay takes a number of frames";
     } else {
         return "unknown command '" + verb + "'";
     }

@@ -22,12 +22,13 @@ struct ScriptCommand {
         Screenshot,
         ExpectScene,
         UntilScene,
-        UntilLanded
+        UntilLanded,
+        AutoPlay
     };
     Kind kind = Kind::Wait;
     int line = 0;      // 1-based, for messages
     std::string text;  // the line as written
-    int frames = 0;    // wait, drag, until-
+    int frames = 0;    // wait, drag, until-, autoplay
     eng::Vec2 a, b;    // points in picture pixels, x from the left, y from the top
     std::string arg;   // tap label, screenshot file, scene name
     eng::Key key = eng::Key::Other;

@@ -179,6 +179,10 @@ int ScriptRunner::RunOne(const ScriptCommand& c) {
                                          std::string(SceneOrNone(engine_.activeScene())));
             break;
         }
+        case K::AutoPlay:
+            if (!autoplay_) autoplay_ = std::make_unique<AutoPlayer>(engine_);
+            frames_ += autoplay_->Play(c.frames, frame_);
+            break;
     }
     return kScriptPassed;
 }

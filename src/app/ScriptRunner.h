@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlay.h"
 #include "app/Script.h"
 
 namespace eng {
@@ -36,6 +38,8 @@ class ScriptRunner {
     int Run(const Script& script);
     const std::string& message() const { return message_; }
     int frames() const { return frames_; }
+    // What the script's self-play did; null when it played none.
+    const AutoPlayer* autoplay() const { return autoplay_.get(); }
 
   private:
     void Frames(int n);
@@ -46,6 +50,7 @@ class ScriptRunner {
     std::function<void()> frame_;
     std::string message_;
     int frames_ = 0;
+    std::unique_ptr<AutoPlayer> autoplay_;  // one for the whole script: it plays on
 };
 
 }  // namespace Lyren

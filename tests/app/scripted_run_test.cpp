@@ -178,6 +178,7 @@ TEST_F(ScriptedRun, ScriptsThatCannotRunSayWhyWithTheirExitStatus) {
          {"line 1", "within 5 frames"},
          "Tutorial"},
         {"no archer", "until-landed 3\n", 3, {"line 1", "no archer"}, "Title", "--scene title "},
+        {"self-play without frames", "autoplay\n", 2, {"line 1", "autoplay takes"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,4 +465,51 @@ TEST_F(ScriptedRun, ErasingInFourStepsLeavesFreshProgressAndTheNextStartTeaches)
     EXPECT_NE(all.str().find("\"Data Erased\""), std::string::npos);
     RunResult next = Lyren("--script '" + Script("s.txt", "wait 3\nexpect-scene tutorial\n") + "'");
     EXPECT_EQ(next.status, 0) << next.output;
+}
+
+TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToItsTopAndSaysWhatItDid) {
+    const Lyren::DataLibrary lib = Lyren::DataLibrary::LoadFromAssets();
+    ASSERT_FALSE(lib.worlds.empty());
+    const int screens = int(lib.worlds.front().world->screens.size());
+    // The climb takes about 2500 frames; the limit leaves room without letting a wandering
+    // climb pass.
+    RunResult r = Lyren("--autoplay --frames 6000");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(r.report["autoplay"].is_object()) << r.output;
+    const nlohmann::json& a = r.report["autoplay"];
+    EXPECT_EQ(r.report["scene"], "Game");
+    EXPECT_EQ(r.report["world"]["id"], lib.worlds.front().GUID);
+    EXPECT_EQ(a["finished"], true) << a.dump();
+    EXPECT_EQ(a["stopped"], "finished");
+    EXPECT_EQ(a["highestScreen"], screens - 1);
+    EXPECT_GT(a["jumps"].get<int>(), screens);
+    EXPECT_LE(a["falls"].get<int>(), a["jumps"].get<int>());
+    EXPECT_EQ(a["frames"], r.report["frames"]);
+    EXPECT_LT(a["frames"].get<int>(), 6000);
+    // Each jump went through the game's own counting; the last is still in the air, out of the
+    // top, unsaved.
+    EXPECT_EQ(a["jumps"].get<int>(), r.report["jumps"].get<int>() + 1);
+
+    // The same seed plays the same climb; a script plays on where it stopped.
+    fs::remove_all(dir / "data");
+    RunResult script =
+        Lyren("--scene game --script '" +
+              Script("s.txt", "autoplay 600\nexpect-scene game\nautoplay 6000\n") + "'");
+    ASSERT_EQ(script.status, 0) << script.output;
+    EXPECT_EQ(script.report["autoplay"], a);
+
+    // A world file: the first jump frees the creature above the start, and the panel that
+    // announces it is tapped away, so the climb goes on.
+    fs::remove_all(dir / "data");
+    RunResult rescue = Lyren("--world '" + Flow("rescue.world") + "' --autoplay --frames 600");
+    ASSERT_EQ(rescue.status, 0) << rescue.output;
+    EXPECT_EQ(rescue.report["world"]["name"], "Rescue Test");
+    EXPECT_EQ(rescue.report["creaturesSaved"]["7c1f6f0e-2d7b-4f43-9a55-0b3f6c2e9a17"], 1);
+    EXPECT_GE(rescue.report["autoplay"]["jumps"].get<int>(), 3) << rescue.report.dump();
+    EXPECT_EQ(rescue.report["autoplay"]["stopped"], "frames");
+
+    RunResult plain = Lyren("--scene game --frames 2");
+    EXPECT_TRUE(plain.report["autoplay"].is_null());
+    RunResult both = Lyren("--autoplay --script '" + Script("t.txt", "wait 1\n") + "'");
+    EXPECT_EQ(both.status, 2);
 }
