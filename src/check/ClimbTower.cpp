@@ -81,7 +81,11 @@ int Report::highestScreen() const {
 }
 
 Tower::Tower(Lyren::World& world, const Lyren::ArcherProps& props)
-    : world_(world), props_(props), e_(std::make_unique<eng::Engine>()) {
+    : world_(world),
+      props_(props),
+      prevEngine_(eng::Engine::HasCurrent() ? &eng::Engine::Current() : nullptr),
+      prevSystem_(Lyren::GameSystem::system),
+      e_(std::make_unique<eng::Engine>()) {
     eng::Engine& e = *e_;
     e.layers.SetName(8, TrajectoryMapper::kWallLayer);
     e.layers.SetName(9, TrajectoryMapper::kContactLayer);
@@ -144,7 +148,9 @@ Tower::Tower(Lyren::World& world, const Lyren::ArcherProps& props)
 }
 
 Tower::~Tower() {
-    if (Lyren::GameSystem::system == hub_) Lyren::GameSystem::system = nullptr;
+    e_.reset();
+    Lyren::GameSystem::system = prevSystem_;
+    if (prevEngine_) prevEngine_->MakeCurrent();
 }
 
 Contact* Tower::ContactOnSegment(Vec2 a, Vec2 b) const {

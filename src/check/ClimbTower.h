@@ -63,7 +63,8 @@ struct Report {
 
 class Tower {
   public:
-    // `world` must outlive the tower.
+    // `world` must outlive the tower. The tower runs an engine and an application hub of its own
+    // and gives back the ones that were current when it goes, so a running game may check a world.
     Tower(Lyren::World& world, const Lyren::ArcherProps& props);
     ~Tower();
 
@@ -109,6 +110,8 @@ class Tower {
 
     Lyren::World& world_;
     Lyren::ArcherProps props_;
+    eng::Engine* prevEngine_ = nullptr;
+    Lyren::GameSystem* prevSystem_ = nullptr;
     std::unique_ptr<eng::Engine> e_;
     Lyren::GameSystem* hub_ = nullptr;
     Lyren::TrajectoryMapper* mapper_ = nullptr;

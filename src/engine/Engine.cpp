@@ -60,6 +60,10 @@ bool Engine::HasCurrent() {
     return gCurrent != nullptr;
 }
 
+void Engine::MakeCurrent() {
+    gCurrent = this;
+}
+
 Object* Engine::CreateObject(std::string name, Object* parent) {
     auto o = std::make_unique<Object>(*this, std::move(name));
     Object* raw = o.get();

@@ -60,6 +60,8 @@ class Engine {
     // The engine created last (the documented single instance the game's statics reach).
     static Engine& Current();
     static bool HasCurrent();
+    // Makes this the current engine again, after another made for a short job is gone.
+    void MakeCurrent();
 
     // One frame of `dt` real seconds.
     void Frame(float dt);

@@ -64,6 +64,7 @@ class GeneratedTower : public eng::Component {
 
     void Make(int seed) {
         gen.settings = GenSettings::Load();
+        gen.environment = settings.environment;
         // The viewer shows the screen a world's top is left through too: the top one.
         gen.Generate(seed, ArcherProps::Load(), settings.screens + 1, Screen::w, Screen::h);
     }

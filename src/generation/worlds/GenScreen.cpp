@@ -21,7 +21,13 @@ eng::Vec2i CellOf(eng::Vec2 p) {
 GenScreen::GenScreen(int x, int y, eng::Vec2i pos_) : pos(pos_) {
     width = x;
     height = y;
-    blocks.assign(size_t(std::max(0, x * y)), Block());
+    Reset();
+}
+
+void GenScreen::Reset() {
+    solutions.clear();
+    jumpBlocks_.clear();
+    blocks.assign(size_t(std::max(0, width * height)), Block());
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
             const size_t slot = size_t(row * w + col);

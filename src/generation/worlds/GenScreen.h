@@ -16,6 +16,8 @@ class GenScreen : public Screen {
 
     // x × y slots; the 10 × 18 blocks are all ground.
     GenScreen(int x, int y, eng::Vec2i pos_);
+    // All ground again, with no jumps, to be carved anew.
+    void Reset();
 
     // Carries the jump that left the screen above into this one (none for the top screen), then
     // chains jumps down from it until one is launched from outside the screen. Returns that one,
@@ -27,6 +29,13 @@ class GenScreen : public Screen {
     // Where a chain may carve and launch: the last column stays ground.
     static bool InGenerationBounds(eng::Vec2i cell) {
         return cell.x >= 0 && cell.x < w - 1 && cell.y >= 0 && cell.y < h;
+    }
+
+    // Whether a jump that leaves a screen starts where the archer can stand in the screen below:
+    // on a block under its top row.
+    static bool CarriesOn(const Solution& s) {
+        const eng::Vec2i b = s.lowerBlock.pos;
+        return b.x >= 0 && b.x < w - 1 && b.y >= -totalH && b.y < h - 1 - totalH;
     }
 
   private:

@@ -40,6 +40,10 @@ GenSettings GenSettings::Load(const std::string& path) {
     number("whisker", s.whisker);
     whole("carveSteps", s.carveSteps, 1);
     whole("jumpsPerScreen", s.jumpsPerScreen, 1);
+    whole("launchRedraws", s.launchRedraws, 0);
+    whole("checkedScreens", s.checkedScreens, 1);
+    whole("carveAttempts", s.carveAttempts, 1);
+    whole("stepsBack", s.stepsBack, 0);
     if (s.gentlestLanding >= 0) {
         eng::LogErrorF("{}: gentlestLanding must be below 0", path);
         s.gentlestLanding = GenSettings{}.gentlestLanding;

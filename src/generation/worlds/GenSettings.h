@@ -18,10 +18,20 @@ struct GenSettings {
     float highestApex = 3.12f;
     float gentlestLanding = -0.1f;
     // Half the width of the corridor carved along a jump, and the physics steps it follows.
-    float whisker = 0.12f;
+    float whisker = 0.2f;
     int carveSteps = 60;
     // Jumps a screen may hold after its first before the chain gives up on it.
     int jumpsPerScreen = 11;
+    // Times a jump is drawn again when the archer couldn't stand where it starts.
+    int launchRedraws = 16;
+    // Each screen is climbed the way the archer jumps, with the screens above it up to this many
+    // in all, and carved again from the next draws while that climb fails, at most this many
+    // times in all (1: carved once and never climbed).
+    int checkedScreens = 10;
+    int carveAttempts = 6;
+    // When a screen fails every attempt, the screen above is carved again, at most this many
+    // times in a tower.
+    int stepsBack = 40;
 
     // What can't be read is logged with the file's name and keeps its default.
     static GenSettings Load(const std::string& path = "generation/worlds.json");

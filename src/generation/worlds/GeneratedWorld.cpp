@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Lyren {
@@ -25,11 +26,19 @@ bool KeepsJumpBlocks(const GenScreen& s, eng::Vec2i cell) {
 
 ScriptableWorld GeneratedWorld::FromTower(const WorldGen& gen, int seed,
                                           Environment::kind environment) {
+    // The top screen is only climbed into.
+    return FromScreens(gen, 1, int(gen.screens.size()) - 1, seed, environment);
+}
+
+ScriptableWorld GeneratedWorld::FromScreens(const WorldGen& gen, int top, int bottom, int seed,
+                                            Environment::kind environment) {
     auto world = std::make_shared<World>(fmt::format("Generated {}", seed));
     world->author = "lyren-gen";
     world->environment = environment;
-    const int count = int(gen.screens.size()) - 1;  // the top one is only climbed into
-    for (int i = count; i >= 1; --i) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, int(gen.screens.size()) - 1);
+    const int count = std::max(0, bottom - top + 1);
+    for (int i = bottom; i >= top; --i) {
         const GenScreen& g = gen.screens[size_t(i)];
         world->screens.emplace_back(g.blocks, g.width, g.height);
     }
@@ -37,8 +46,8 @@ ScriptableWorld GeneratedWorld::FromTower(const WorldGen& gen, int seed,
     // each opens the ring between them.
     for (int k = 0; k < count; ++k) {
         Screen& lower = world->screens[size_t(k)];
-        const GenScreen& lowerGen = gen.screens[size_t(count - k)];
-        const GenScreen* upperGen = &gen.screens[size_t(count - k - 1)];
+        const GenScreen& lowerGen = gen.screens[size_t(bottom - k)];
+        const GenScreen* upperGen = &gen.screens[size_t(bottom - k - 1)];
         Screen* upper = k + 1 < count ? &world->screens[size_t(k + 1)] : nullptr;
         for (int x = 0; x < Screen::w; ++x) {
             const eng::Vec2i top{x, Screen::h - 1}, bottom{x, 0};
@@ -73,6 +82,7 @@ ScriptableWorld GeneratedWorld::Make(int seed, int screens, Environment::kind en
                                      const ArcherProps& props, const GenSettings& settings) {
     WorldGen gen;
     gen.settings = settings;
+    gen.environment = environment;
     gen.Generate(seed, props, screens + 1, Screen::w, Screen::h);
     return FromTower(gen, seed, environment);
 }

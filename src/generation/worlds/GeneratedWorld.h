@@ -13,6 +13,10 @@ namespace Lyren {
 struct GeneratedWorld {
     // The name and GUID follow from the seed, so the same seed writes the same file.
     static ScriptableWorld FromTower(const WorldGen& gen, int seed, Environment::kind environment);
+    // The same for the tower's screens `top` … `bottom` alone (top screen first, the very top one
+    // never): the bottom one entered on its bottom row, the top one left through its top.
+    static ScriptableWorld FromScreens(const WorldGen& gen, int top, int bottom, int seed,
+                                       Environment::kind environment);
     // `screens` screens from `seed`. The tower is made one screen taller and its top screen left
     // out: the jump that climbs into it is the way out of the world's top.
     static ScriptableWorld Make(int seed, int screens, Environment::kind environment,

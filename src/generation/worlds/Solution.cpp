@@ -23,14 +23,47 @@ eng::Vec2i CellOf(eng::Vec2 p) {
 }  // namespace
 
 Solution::Solution(GenScreen* screen_, Block b) : upperBlock(b), screen(screen_) {
-    trajectory = GetTrajectoryFromUpSurface(b);
-    lowerBlock = Block(CellOf(trajectory.initPos), Block::filled);
+    const WorldGen* gen = WorldGen::staticWorld;
+    const int redraws = gen ? gen->settings.launchRedraws : GenSettings{}.launchRedraws;
+    for (int k = 0;; ++k) {
+        trajectory = GetTrajectoryFromUpSurface(b);
+        lowerBlock = Block(CellOf(trajectory.initPos), Block::filled);
+        if (StandOnLaunchBlock() || k >= redraws) break;
+    }
+}
+
+bool Solution::StandOnLaunchBlock() {
+    // The arc as drawn starts inside its launch block, where the archer never is: she stands on
+    // its top. The same arc passes there on its way up, a little slower, and that is the launch.
+    const GenTrajectory& t = trajectory;
+    const int row = int(std::floor(t.initPos.y / kBlock));
+    const float rise = kBlock * float(row + 1) - t.initPos.y;
+    const float g = -GenTrajectory::g.y;
+    const float d = t.initVel.y * t.initVel.y - 2 * g * rise;
+    if (d < 0 || t.initVel.y <= 0) return false;
+    const float at = (t.initVel.y - std::sqrt(d)) / g;
+    const float flight = -t.time;
+    if (at >= flight) return false;
+    const eng::Vec2 stand{t.initPos.x + t.initVel.x * at, kBlock * float(row + 1)};
+    if (stand.x < 0 || stand.x >= kBlock * float(Screen::w - 1)) return false;
+    const eng::Vec2i cell{int(std::floor(stand.x / kBlock)), row};
+    // A launch block may sit in this screen or, for the jump that carries the chain on, in the
+    // screen below, but never on a top row (standing on it is standing in the ring between the
+    // screens) nor in that ring itself.
+    const int apart = Screen::totalH;
+    const bool here = cell.y >= 0 && cell.y < Screen::h - 1;
+    const bool below = cell.y >= -apart && cell.y < Screen::h - 1 - apart;
+    if (!here && !below) return false;
+    trajectory = GenTrajectory(stand, t.initVel + GenTrajectory::g * at, t.time + at);
+    lowerBlock = Block(cell, Block::filled);
+    return true;
 }
 
 Solution Solution::Shift(eng::Vec2i screenOffset) const {
     // Made afresh only to keep the count of draws where the chain expects it.
     Solution s(screen, upperBlock);
-    const eng::Vec2i by{Screen::w * screenOffset.x, Screen::h * screenOffset.y};
+    // Stacked screens are as far apart as a screen and its ring of margin cells.
+    const eng::Vec2i by{Screen::totalW * screenOffset.x, Screen::totalH * screenOffset.y};
     s.upperBlock = Block(upperBlock.pos + by, Block::filled);
     s.lowerBlock = Block(lowerBlock.pos + by, Block::filled);
     s.trajectory = trajectory;

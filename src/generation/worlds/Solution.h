@@ -16,7 +16,8 @@ class Solution {
     Block lowerBlock;          // launched from
     GenScreen* screen = nullptr;
 
-    // The jump onto `b`, with two seeded draws of the running generator.
+    // The jump onto `b`, with two seeded draws of the running generator, and two more for each
+    // jump drawn again because no archer could stand where it starts.
     Solution(GenScreen* screen_, Block b);
 
     // This jump carried into the screen `screenOffset` screens away (the previous screen's place
@@ -24,6 +25,13 @@ class Solution {
     Solution Shift(eng::Vec2i screenOffset) const;
 
     static GenTrajectory GetTrajectoryFromUpSurface(Block b);
+
+  private:
+    // Moves the launch to where the archer stands on top of her launch block, on the same arc;
+    // false, and nothing moved, where no block holds a standing place on it.
+    bool StandOnLaunchBlock();
+
+  public:
     // The vertical speed of a fall from `ceil` down to `floor` (negative; 0 when they meet).
     static float GetMaxFinalYVel(float floor, float ceil);
     // The launch at speed `magnitude` whose flight ends in the landing `t`.

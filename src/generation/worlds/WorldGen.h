@@ -9,6 +9,11 @@
 #include "archer/ArcherProps.h"
 #include "generation/worlds/GenScreen.h"
 #include "generation/worlds/GenSettings.h"
+#include "world/records/Environment.h"
+
+namespace Lyren::climb {
+struct Grid;
+}
 
 namespace Lyren {
 
@@ -23,8 +28,12 @@ class WorldGen {
     int screenWidth = Screen::w, screenHeight = Screen::h;
     ArcherProps archerProps;
     GenSettings settings;
+    // The look the screens are climbed in while they are carved.
+    Environment::kind environment = Environment::kind::Forest;
 
-    // The draws start over from none, so a seed always gives the same tower.
+    // The draws start over from none, so a seed always gives the same tower. Below the top one,
+    // each screen is kept only once the archer can climb it, up through the screens above it
+    // (GenSettings), and carved again from the next draws until then.
     void Generate(int seed_, const ArcherProps& props_, int screenCount, int sWidth, int sHeight);
 
     // One seeded draw, uniform between `min` and `max` (either may be the larger).
@@ -32,6 +41,11 @@ class WorldGen {
     // The draw's fraction in [0, 1) for a seed and count: an integer hash, the same on every
     // machine and library.
     static float SeedFraction(int64_t seed, int64_t count);
+
+  private:
+    // Whether screen `index`, with those above it that the settings ask for, can be climbed from
+    // its bottom row and out of the top.
+    bool Climbs(int index, const climb::Grid& grid) const;
 };
 
 }  // namespace Lyren

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "check/WorldCheck.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "generation/worlds/GeneratedWorld.h"
 #include "world/records/WorldFile.h"
@@ -91,10 +93,27 @@ TEST(WorldGenTower, ChainsFromTheStartBlockDownAndCarvesOnlyItsCorridors) {
             for (eng::Vec2i b : {j.upperBlock.pos, j.lowerBlock.pos}) {
                 if (GenScreen::InGenerationBounds(b)) EXPECT_EQ(s.GetBlock(b)->kind, Block::filled);
             }
-        if (log.Count("WHOA") == 0 && i + 1 < gen.screens.size()) {
-            // The jump that leaves a screen is carried into the next one, 18 rows up.
+        for (const Solution& j : s.solutions) {
+            // Every jump starts where the archer stands: on top of its launch block, never on a
+            // top row (that is standing in the ring between screens) nor in the ring itself.
+            const eng::Vec2i low = j.lowerBlock.pos;
+            EXPECT_NEAR(j.trajectory.initPos.y, Block::size * float(low.y + 1), 1e-4f);
+            EXPECT_GE(j.trajectory.initPos.x, Block::size * float(low.x));
+            EXPECT_LE(j.trajectory.initPos.x, Block::size * float(low.x + 1));
+            const int row = (low.y + Screen::totalH) % Screen::totalH;
+            EXPECT_LT(row, Screen::h - 1) << low.y;
+            // Flown forward, it comes down on top of the block it lands on.
+            const eng::Vec2 end = j.trajectory.ProjectPosition(-j.trajectory.time);
+            EXPECT_NEAR(end.y, Block::size * float(j.upperBlock.pos.y + 1), 1e-3f);
+            EXPECT_NEAR(end.x, Block::size * (float(j.upperBlock.pos.x) + 0.5f), 1e-3f);
+        }
+        if (i + 1 < gen.screens.size()) {
+            // The jump that leaves a screen starts in the next one, as far down as the screens
+            // are stacked apart, and is that screen's way up.
             const Solution& last = s.solutions.back();
-            EXPECT_FALSE(GenScreen::InGenerationBounds(last.lowerBlock.pos));
+            EXPECT_TRUE(GenScreen::CarriesOn(last));
+            EXPECT_EQ((gen.screens[i + 1].solutions.front().upperBlock.pos),
+                      (last.lowerBlock.pos + eng::Vec2i{0, Screen::totalH}));
         }
     }
     EXPECT_GT(log.Count("trajectory block top pos = "), 0);
@@ -109,11 +128,11 @@ TEST(GeneratedWorlds, TheSameSeedWritesTheSameWorld) {
         Environment::kind environment;
         uint64_t hash;
     } cases[] = {
-        {1, 10, Environment::kind::Forest, 0x2e483a88f788c7b8ull},
-        {2, 3, Environment::kind::Autumn, 0x90b4c5ba2f1fe302ull},
-        {-7, 1, Environment::kind::Tundra, 0x279bb56a92c36f42ull},
-        {123456, 5, Environment::kind::Desert, 0x4bc6f3ece27382b5ull},
-        {2147483647, 2, Environment::kind::Marsh, 0x653eedad661ae7bdull},
+        {1, 4, Environment::kind::Forest, 0x866324c6c35a90b7ull},
+        {2, 3, Environment::kind::Autumn, 0x4d285a212a46bcd2ull},
+        {-7, 1, Environment::kind::Tundra, 0x75b7a6cf16332fe7ull},
+        {123456, 5, Environment::kind::Desert, 0xaf2b162c15609332ull},
+        {2147483647, 2, Environment::kind::Marsh, 0x6a2680e0e9522347ull},
     };
     for (const Case& c : cases) {
         const std::string text = WorldFile::Format(
@@ -128,6 +147,30 @@ TEST(GeneratedWorlds, TheSameSeedWritesTheSameWorld) {
         EXPECT_EQ(int(back->world->screens.size()), c.screens);
         EXPECT_EQ(back->world->environment, c.environment);
         EXPECT_EQ(WorldFile::Format(*back), text);
+    }
+}
+
+// Generated worlds climbed as lyren-check climbs them. The generator climbs screens in an engine
+// of its own, so one that is running (as in the viewer scene) stays the current one.
+TEST(GeneratedWorlds, AreClimbableAndLeaveTheRunningEngineAlone) {
+    eng::LogCapture quiet;
+    eng::Engine running;
+    const ArcherProps props = ArcherProps::Load();
+    const GenSettings settings = GenSettings::Load();
+    struct Case {
+        int seed, screens;
+        Environment::kind environment;
+    } cases[] = {
+        {2, 4, Environment::kind::Forest},
+        {8, 4, Environment::kind::Tundra},
+        {17, 5, Environment::kind::Marsh},
+    };
+    for (const Case& c : cases) {
+        ScriptableWorld w = GeneratedWorld::Make(c.seed, c.screens, c.environment, props, settings);
+        ASSERT_EQ(&eng::Engine::Current(), &running);
+        ASSERT_TRUE(w.world);
+        climb::WorldCheck check = climb::CheckWorld(*w.world, props, climb::Grid::Load());
+        EXPECT_TRUE(check.climbed) << "seed " << c.seed << "\n" << check.text;
     }
 }
 
