@@ -22,6 +22,7 @@
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "generation/TrajectoryMapper.h"
+#include "scenes/SceneNames.h"
 #include "world/ScreenScroller.h"
 #include "world/ScreenWriter.h"
 
@@ -142,6 +143,19 @@ int AutoPlayer::Play(int maxFrames, const std::function<void()>& frame) {
     result_.stopped.clear();
     while (true) {
         GameEngine* hub = Hub();
+        // Over the top, the climb ends where a player's does: on the world selection, with the
+        // result kept.
+        if (topReached_ && e_.activeScene() == Scenes::kWorldSelect) {
+            result_.finished = true;
+            result_.stopped = "finished";
+            break;
+        }
+        if (topReached_ && (!hub || !hub->archer) && ran < maxFrames && !e_.quitRequested()) {
+            frame();  // the way to the selection
+            ++ran;
+            ++result_.frames;
+            continue;
+        }
         if (!hub || !hub->archer || !hub->scroller) {
             result_.stopped = "no game";
             break;
@@ -164,11 +178,11 @@ int AutoPlayer::Play(int maxFrames, const std::function<void()>& frame) {
             startFalls_ = RecordedFalls();
             result_.highestScreen = hub->scroller->levelIndex;
         }
-        if (WorldFinished(*hub->scroller)) {
-            result_.finished = true;
-            result_.stopped = "finished";
-            break;
-        }
+        // A last jump that falls short of the victory ledge brings her back into the climb.
+        if (WorldFinished(*hub->scroller))
+            topReached_ = true;
+        else if (topReached_ && !hub->archer->isInFlight() && hub->archer->contact())
+            topReached_ = false;
         if (e_.quitRequested()) {
             result_.stopped = "quit";
             break;
@@ -201,6 +215,11 @@ void AutoPlayer::Act() {
     Archer& archer = *hub->archer;
     Observe(archer);
     if (MeetPopUps()) return;
+    // Beyond the top the last jump flies by itself; what is left is the way onward.
+    if (topReached_) {
+        if (!TakeTheWayOnward()) popUpFrames_ = 0;
+        return;
+    }
     popUpFrames_ = 0;
     const bool resting = !archer.isInFlight() && archer.contact();
     const bool held =

@@ -90,6 +90,7 @@ class AutoPlayer {
     void Act();
     bool Gesturing();
     bool MeetPopUps();
+    bool TakeTheWayOnward();
     void Aim(Archer& archer);
     // The launch to make of the ones found: towards the highest place not yet searched from.
     const Candidate* Choose(Archer& archer);
@@ -125,6 +126,7 @@ class AutoPlayer {
     // The search while the archer rests: one speed a frame, as the scene's jump search goes.
     int restedFrames_ = 0;
     int popUpFrames_ = 0;
+    bool topReached_ = false;  // the archer has crossed the world's top
     int searchFrame_ = -1;
     std::vector<Candidate> candidates_;
     bool wasInFlight_ = false;

@@ -91,4 +91,19 @@ bool AutoPlayer::MeetPopUps() {
     return true;
 }
 
+// The victory panel's button onward, taken once the panel has been read; true while it is up.
+bool AutoPlayer::TakeTheWayOnward() {
+    for (eng::Button* b : e_.FindComponents<eng::Button>()) {
+        if (!b->isActiveAndEnabled() || b->object->name != "Leave") continue;
+        std::optional<eng::Vec2> at = TapPointOf(e_, b);
+        if (!at) continue;
+        if (++popUpFrames_ >= tuning_.readFrames) {
+            Tap(*at);
+            popUpFrames_ = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace Lyren

@@ -467,7 +467,7 @@ TEST_F(ScriptedRun, ErasingInFourStepsLeavesFreshProgressAndTheNextStartTeaches)
     EXPECT_EQ(next.status, 0) << next.output;
 }
 
-TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToItsTopAndSaysWhatItDid) {
+TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToTheVictoryLedgeAndSaysWhatItDid) {
     const Lyren::DataLibrary lib = Lyren::DataLibrary::LoadFromAssets();
     ASSERT_FALSE(lib.worlds.empty());
     const int screens = int(lib.worlds.front().world->screens.size());
@@ -477,8 +477,14 @@ TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToItsTopAndSaysWhatItDid) {
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(r.report["autoplay"].is_object()) << r.output;
     const nlohmann::json& a = r.report["autoplay"];
-    EXPECT_EQ(r.report["scene"], "Game");
+    // Over the top, the last jump lands on the victory ledge and the way onward leads to the
+    // world selection, with the world's result kept.
+    EXPECT_EQ(r.report["scene"], "WorldSelect");
     EXPECT_EQ(r.report["world"]["id"], lib.worlds.front().GUID);
+    EXPECT_EQ(r.report["finishedCurrentWorld"], true);
+    const nlohmann::json& best = r.report["results"][lib.worlds.front().GUID];
+    ASSERT_TRUE(best.is_object()) << r.report.dump();
+    EXPECT_EQ(best["leastJumps"], a["jumps"]);
     EXPECT_EQ(a["finished"], true) << a.dump();
     EXPECT_EQ(a["stopped"], "finished");
     EXPECT_EQ(a["highestScreen"], screens - 1);
@@ -486,9 +492,8 @@ TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToItsTopAndSaysWhatItDid) {
     EXPECT_LE(a["falls"].get<int>(), a["jumps"].get<int>());
     EXPECT_EQ(a["frames"], r.report["frames"]);
     EXPECT_LT(a["frames"].get<int>(), 6000);
-    // Each jump went through the game's own counting; the last is still in the air, out of the
-    // top, unsaved.
-    EXPECT_EQ(a["jumps"].get<int>(), r.report["jumps"].get<int>() + 1);
+    // Each jump went through the game's own counting.
+    EXPECT_EQ(a["jumps"].get<int>(), r.report["jumps"].get<int>());
 
     // The same seed plays the same climb; a script plays on where it stopped.
     fs::remove_all(dir / "data");
