@@ -467,6 +467,22 @@ TEST_F(ScriptedRun, ErasingInFourStepsLeavesFreshProgressAndTheNextStartTeaches)
     EXPECT_EQ(next.status, 0) << next.output;
 }
 
+TEST_F(ScriptedRun, AWholeClimbFromTheWorldCardsEndsBackOnThemWithTheBestResultKept) {
+    const Lyren::DataLibrary lib = Lyren::DataLibrary::LoadFromAssets();
+    ASSERT_FALSE(lib.worlds.empty());
+    const std::string id = lib.worlds.front().GUID;
+    RunResult r = Lyren("--scene title --script '" + Flow("climb_and_return.txt") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["scene"], "WorldSelect");
+    EXPECT_EQ(r.report["world"]["id"], id);
+    EXPECT_EQ(r.report["finishedCurrentWorld"], true);
+    ASSERT_TRUE(r.report["results"][id].is_object()) << r.report.dump();
+    EXPECT_EQ(r.report["results"][id]["leastJumps"], r.report["autoplay"]["jumps"]);
+    EXPECT_GT(r.report["creaturesSaved"][id].get<int>(), 0);
+    for (const char* shot : {"return-1-worlds-before.png", "return-2-worlds-after.png"})
+        EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
+}
+
 TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToTheVictoryLedgeAndSaysWhatItDid) {
     const Lyren::DataLibrary lib = Lyren::DataLibrary::LoadFromAssets();
     ASSERT_FALSE(lib.worlds.empty());
