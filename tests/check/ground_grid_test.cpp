@@ -92,6 +92,13 @@ TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
     ArcherProps props = ArcherProps::Load();
     const climb::Grid grid = climb::Grid::Load();
     constexpr int kDirections = 24;
+#ifdef LYREN_SANITIZED
+    // Under the sanitizers every sixth resting place: the memory checks need the paths' variety,
+    // not all of them; the plain build compares every one.
+    constexpr size_t kLandingStride = 6;
+#else
+    constexpr size_t kLandingStride = 1;
+#endif
     int compared = 0;
     for (const ScriptableWorld& asset : library.worlds) {
         if (!asset.world) continue;
@@ -103,7 +110,8 @@ TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
                   size_t(tower.screenCount()))
             << world.name;
         int failures = 0;
-        for (const climb::Landing& l : r.landings) {
+        for (size_t li = 0; li < r.landings.size(); li += kLandingStride) {
+            const climb::Landing& l = r.landings[li];
             TrajectoryMapper& mapper = tower.StandAt(l);
             const Flier f = tower.archer().flier();
             const JumpReach reach = tower.archer().jumpReach();
