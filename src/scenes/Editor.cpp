@@ -447,17 +447,7 @@ EditorSceneLinks BuildEditorScene(eng::Engine& e) {
     scrollerObj->SetActive(false);
     auto* scroller = scrollerObj->AddComponent<ScreenScroller>();
     if (!fromFile) scroller->scriptableWorld = &asset;
-    eng::Object* mapNode = e.CreateObject("Map Node", scrollerObj);
-    mapNode->localPosition = {scroller->baseMapOffset.x, scroller->baseMapOffset.y, 0};
-    eng::Tilemap* map = TerrainContent::BuildMap(e, mapNode);
-    map->object->localPosition = {Block::size, Block::size, 0};
-    scroller->map = map;
-    scroller->mapNode = mapNode;
-    scroller->environment = env;
-    scroller->gameCamera = gameCam;
-    for (int i = 0; i < kWriters; ++i)
-        scroller->screens.push_back(TerrainContent::BuildScreenWriter(
-            e, map->object, map, env, wind, "ScreenWriter " + std::to_string(i)));
+    Scenes::BuildScrollerScreens(e, *scroller, env, gameCam, wind, kWriters);
 
     eng::Object* archerObj = ArcherContent::BuildArcher(e);
     ArcherContent::BuildGuide(e);

@@ -119,22 +119,11 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
     eng::Object* scrollerObj = e.CreateObject("Screen Scroller");
     scrollerObj->SetActive(false);
     auto* scroller = scrollerObj->AddComponent<ScreenScroller>();
-    eng::Object* mapNode = e.CreateObject("Map Node", scrollerObj);
-    mapNode->localPosition = {scroller->baseMapOffset.x, scroller->baseMapOffset.y, 0};
-    eng::Tilemap* map = TerrainContent::BuildMap(e, mapNode);
-    // One block in from the node: the node's place is the corner of the margin ring.
-    map->object->localPosition = {Block::size, Block::size, 0};
-    scroller->map = map;
-    scroller->mapNode = mapNode;
-    scroller->environment = env;
-    scroller->gameCamera = gameCam;
-    for (int i = 0; i < kWriters; ++i)
-        scroller->screens.push_back(TerrainContent::BuildScreenWriter(
-            e, map->object, map, env, wind, "ScreenWriter " + std::to_string(i)));
+    Scenes::BuildScrollerScreens(e, *scroller, env, gameCam, wind, kWriters);
     // The scene's own dialogue box and sequence player, for whoever talks outside the shop.
     hub->sequencePlayer = Scenes::BuildSequencePlayer(e, BuildTextEngine(e), "Sequence Player");
     scroller->victoryScreen =
-        Scenes::BuildVictoryScreen(e, map->object, hub->sequencePlayer)->object;
+        Scenes::BuildVictoryScreen(e, scroller->map->object, hub->sequencePlayer)->object;
 
     eng::Object* archerObj = ArcherContent::BuildArcher(e);
     auto* archer = archerObj->GetComponent<Archer>();

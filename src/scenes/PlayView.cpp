@@ -4,12 +4,16 @@
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/tilemap/Tilemap.h"
 #include "frame/InputCapture.h"
 #include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "scenes/Content.h"
 #include "sheets/AnimationEffectPool.h"
 #include "tweens/GlobalAnimator.h"
+#include "world/ScreenScroller.h"
+#include "world/TerrainContent.h"
+#include "world/records/Block.h"
 
 namespace Lyren::Scenes {
 
@@ -48,6 +52,22 @@ Wind* BuildWind(eng::Engine& e) {
     wind->singleton = true;
     windObj->SetActive(true);
     return wind;
+}
+
+void BuildScrollerScreens(eng::Engine& e, ScreenScroller& scroller, const Environment* env,
+                          GameCamera* gameCam, Wind* wind, int writers) {
+    eng::Object* mapNode = e.CreateObject("Map Node", scroller.object);
+    mapNode->localPosition = {scroller.baseMapOffset.x, scroller.baseMapOffset.y, 0};
+    eng::Tilemap* map = TerrainContent::BuildMap(e, mapNode);
+    // One block in from the node: the node's place is the corner of the margin ring.
+    map->object->localPosition = {Block::size, Block::size, 0};
+    scroller.map = map;
+    scroller.mapNode = mapNode;
+    scroller.environment = env;
+    scroller.gameCamera = gameCam;
+    for (int i = 0; i < writers; ++i)
+        scroller.screens.push_back(TerrainContent::BuildScreenWriter(
+            e, map->object, map, env, wind, "ScreenWriter " + std::to_string(i)));
 }
 
 }  // namespace Lyren::Scenes

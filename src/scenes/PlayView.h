@@ -14,7 +14,9 @@ namespace Lyren {
 class GameCamera;
 class GameEngine;
 class InputCapture;
+class ScreenScroller;
 class Wind;
+struct Environment;
 }  // namespace Lyren
 
 namespace Lyren::Scenes {
@@ -39,5 +41,10 @@ void BuildAnimators(eng::Engine& e);
 
 // The scene's one wind.
 Wind* BuildWind(eng::Engine& e);
+
+// The scroller's tile map under its map node, and `writers` screen writers drawing into it in
+// the environment's look.
+void BuildScrollerScreens(eng::Engine& e, ScreenScroller& scroller, const Environment* env,
+                          GameCamera* gameCam, Wind* wind, int writers);
 
 }  // namespace Lyren::Scenes
