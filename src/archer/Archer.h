@@ -49,6 +49,7 @@ class Archer : public eng::Component, public Jumper {
     static constexpr int kBounces = 8;
     static constexpr int kForcedBounces = 10;
     static constexpr float kStillReach = 0.01f;  // a pixel: a plan going no farther goes nowhere
+    static constexpr size_t kStillSteps = 4;     // steps of a plan that must stand still
 
     // What the tuning assets set (assets/archer/archer.json, the speeds props.json); the values
     // here are what an archer has without them.
@@ -174,6 +175,7 @@ class Archer : public eng::Component, public Jumper {
     void DoAirborne();
     void CheckForCollisions();
     void CheckFinishedAirborne();
+    bool PlanStandsStill(int index) const;
     bool ContinueFlight();
     void AnimateLanding();
     void PlayNudge();

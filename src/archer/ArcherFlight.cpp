@@ -174,15 +174,27 @@ void Archer::CheckFinishedAirborne() {
     // a point seen again is no sign of having come to rest. Without this, the point the plan
     // doubles just before a contact could end a flight in the air, a step short of its landing.
     const int index = trajectoryIndex();
-    bool stopped =
-        (index != prevIndex_ && eng::Vec2(prevVelocity_) == v && v.Magnitude() < 0.02f) ||
-        finishedTrajectory();
+    bool stopped = (index != prevIndex_ && eng::Vec2(prevVelocity_) == v && v.Magnitude() < 0.02f &&
+                    PlanStandsStill(index)) ||
+                   finishedTrajectory();
     bool near = d < 0.04f && contact_->CanHitch(*this);
     if (!stopped || near) return;
     // A plan running out in the air is no landing: put back on the contact she left, she would
     // stand in mid-air or inside a wall, and the climb would be lost.
     if (finishedTrajectory() && ContinueFlight()) return;
     HitchToContact(contact_, false);
+}
+
+// The plan doubles the point of every step that meets a contact she can't take (a ledge passed
+// from below, the one she left), so two still steps in a row may be two such points a step apart
+// in a shaft lined with ledges. She has come to rest only if the plan goes no farther for a while.
+bool Archer::PlanStandsStill(int index) const {
+    const std::vector<eng::Vec2>& p = trajectory_.positions;
+    if (index < 0 || size_t(index) >= p.size()) return true;
+    const size_t last = std::min(p.size(), size_t(index) + kStillSteps);
+    for (size_t i = size_t(index) + 1; i < last; ++i)
+        if (eng::Vec2::Distance(p[i], p[size_t(index)]) > kStillReach) return false;
+    return true;
 }
 
 // The flight goes on from here with the speed it had, for as long as she is in view: out of it,

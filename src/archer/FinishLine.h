@@ -13,11 +13,20 @@ class VictoryTarget {
     virtual void FinishLevel() = 0;
 };
 
+// The line starts at the top screen's top edge, where the view turns, and reaches out past the
+// tower's sides, so every flight that leaves the top finishes, however low it peaks or however
+// far sideways it goes. It takes the archer only once the view has turned to the victory place
+// above: the turn re-plans a flight, and would undo the final one begun before it.
 class FinishLine : public eng::Component {
   public:
     VictoryTarget* victoryScreen = nullptr;
+    float halfHeight = 0;  // from the line's centre down to its bottom
 
     void OnTriggerEnter(eng::Collider* other) override;
+    void OnTriggerStay(eng::Collider* other) override;
+
+  private:
+    void Take(eng::Collider* other);
 };
 
 }  // namespace Lyren

@@ -90,12 +90,14 @@ VictoryScreen* BuildVictoryScreen(eng::Engine& e, eng::Object* parent, SequenceP
     victory->end = Point(e, "End", place, L.Vec(landing, "end", {0.88f, 1.25f}));
 
     const json& line = L.Section(L.j, "finishLine");
-    eng::Object* lineObj = Point(e, "Finish Line", place, L.Vec(line, "at", {0.8f, 0.5f}));
+    eng::Object* lineObj = Point(e, "Finish Line", place, L.Vec(line, "at", {0.8f, 0.3f}));
     lineObj->AddComponent<eng::Rigidbody2D>()->SetBodyType(eng::RigidbodyType2D::Kinematic);
     auto* box = lineObj->AddComponent<eng::BoxCollider2D>();
-    box->size = L.Vec(line, "size", {1.92f, 0.5f});
+    box->size = L.Vec(line, "size", {3.2f, 1.0f});
     box->isTrigger = true;
-    lineObj->AddComponent<FinishLine>()->victoryScreen = victory;
+    auto* finish = lineObj->AddComponent<FinishLine>();
+    finish->victoryScreen = victory;
+    finish->halfHeight = box->size.y / 2;
 
     victory->deer = BuildCreature(e, nullptr);
     eng::Object* deer = victory->deer->object;

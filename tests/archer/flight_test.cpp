@@ -197,6 +197,29 @@ TEST_F(Flight, AContactPassedOnTheWayOutDoesNotEndTheFlight) {
     EXPECT_GT(archer->object->position().y, 0.1f);
 }
 
+// The plan doubles the point of every step that meets a contact she can't take; in a shaft lined
+// with ledges, and with the frame clock stepping two points at once, two still reads come in a
+// row in mid-air. That is no rest: she flies on to the ledge her path leads to.
+TEST_F(Flight, StillStepsWhereThePlanPassesContactsAreNoRest) {
+    ground = Surface({0, 0}, {Dir::Up}, true);
+    Start(ground);
+    Jump({-0.1f, -0.5f});
+    std::vector<Vec2> plan = archer->trajectory().positions;
+    // A tuft on the way down, above the ledge she left.
+    size_t k = 20;
+    while (k + 1 < plan.size() && !(plan[k].y < plan[k - 1].y && plan[k].y < plan[10].y)) ++k;
+    ASSERT_GT(plan[k].y, 0.1f);
+    auto* tuft = Surface(plan[k], {Dir::Up}, true);
+    Lyren::Trajectory passing = archer->trajectory();
+    // Two contacts met on neighbouring steps, as the clock sees them: one point three times.
+    passing.positions.insert(passing.positions.begin() + 10, 2, plan[10]);
+    archer->SetTrajectory(passing);
+    Fly();
+    ASSERT_FALSE(archer->isInFlight());
+    EXPECT_EQ(archer->contact(), tuft) << "put back on the ledge she left";
+    EXPECT_NEAR(archer->object->position().y, plan[k].y, 1e-5f);
+}
+
 TEST_F(Flight, ARingCaughtInFlightHoldsTheArcherAtItsCentre) {
     ground = Surface({0, 0}, {Dir::Up}, true);
     Start(ground);

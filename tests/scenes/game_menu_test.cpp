@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIImage.h"
 #include "frame/GameTime.h"
+#include "frame/camera/GameCamera.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
 #include "items/Notification.h"
@@ -132,6 +133,7 @@ TEST_F(GameMenu, TheFinishLineAnswersTheArcherOnly) {
     o->SetActive(false);
     auto* line = o->AddComponent<FinishLine>();
     line->victoryScreen = &counter;
+    o->SetPosition({0, GameCamera::rect().yMin(), 0});  // where the view has turned to it
     o->SetActive(true);
     eng::Object* other = e.CreateObject("Stone");
     auto* stone = other->AddComponent<eng::BoxCollider2D>();
@@ -139,6 +141,29 @@ TEST_F(GameMenu, TheFinishLineAnswersTheArcherOnly) {
     line->OnTriggerEnter(nullptr);
     EXPECT_EQ(counter.calls, 0);
     line->OnTriggerEnter(hub().archerObject->GetComponent<eng::BoxCollider2D>());
+    EXPECT_EQ(counter.calls, 1);
+}
+
+// The line begins where the view turns to the victory place: the archer touching it from below
+// is taken once the view has turned (she is still in it then), never before.
+TEST_F(GameMenu, TheFinishLineTakesTheArcherOnceTheViewHasTurned) {
+    struct Counter : VictoryTarget {
+        int calls = 0;
+        void FinishLevel() override { ++calls; }
+    } counter;
+    auto* line = e.CreateObject("Line")->AddComponent<FinishLine>();
+    line->victoryScreen = &counter;
+    line->halfHeight = 0.5f;
+    eng::Collider* archer = hub().archerObject->GetComponent<eng::BoxCollider2D>();
+    const eng::Rect2 view = GameCamera::rect();
+    // Just above the view: the top screen is still in view.
+    line->object->SetPosition({view.center().x, view.yMax() + 0.5f, 0});
+    line->OnTriggerEnter(archer);
+    line->OnTriggerStay(archer);
+    EXPECT_EQ(counter.calls, 0);
+    // The view turned: its bottom is where the line begins.
+    line->object->SetPosition({view.center().x, view.yMin() + 0.5f, 0});
+    line->OnTriggerStay(archer);
     EXPECT_EQ(counter.calls, 1);
 }
 
