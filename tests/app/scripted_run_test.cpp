@@ -10,7 +10,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Script.h"
 #include "world/records/DataLibrary.h"
@@ -534,3 +536,47 @@ TEST_F(ScriptedRun, SelfPlayClimbsTheFirstWorldToTheVictoryLedgeAndSaysWhatItDid
     RunResult both = Lyren("--autoplay --script '" + Script("t.txt", "wait 1\n") + "'");
     EXPECT_EQ(both.status, 2);
 }
+
+namespace {
+
+// The built-in worlds, as the library lists them.
+std::vector<std::string> BuiltInWorlds() {
+    std::ifstream in(std::string(LYREN_TEST_SOURCE) + "/../assets/library.json");
+    const nlohmann::json lib = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> files;
+    if (lib.is_object() && lib["worlds"].is_array())
+        for (const nlohmann::json& f : lib["worlds"])
+            if (f.is_string()) files.push_back(f.get<std::string>());
+    return files;
+}
+
+struct EveryWorld : ScriptedRun, ::testing::WithParamInterface<std::string> {};
+
+}  // namespace
+
+// Self-play climbs each built-in world from its bottom over the top onto the victory ledge and
+// takes the way onward, within a frame limit that leaves room for its falls but not for a climb
+// that wanders.
+TEST_P(EveryWorld, SelfPlayClimbsItToTheVictoryScreen) {
+    constexpr int kFrameLimit = 6000;
+    const std::string file = std::string(LYREN_TEST_SOURCE) + "/../assets/" + GetParam();
+    RunResult r =
+        Lyren("--world '" + file + "' --autoplay --frames " + std::to_string(kFrameLimit));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json& a = r.report["autoplay"];
+    ASSERT_TRUE(a.is_object()) << r.output;
+    EXPECT_EQ(a["finished"], true) << a.dump();
+    EXPECT_EQ(a["stopped"], "finished") << a.dump();
+    EXPECT_LT(a["frames"].get<int>(), kFrameLimit);
+    EXPECT_EQ(r.report["scene"], "WorldSelect");
+    EXPECT_EQ(r.report["finishedCurrentWorld"], true);
+    EXPECT_NE(r.output.find("crossed the finish line"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, EveryWorld, ::testing::ValuesIn(BuiltInWorlds()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = fs::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
