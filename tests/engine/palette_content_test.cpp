@@ -5,11 +5,11 @@
 // pixel (a soft edge, a faded puff) is a palette colour laid over what is behind it: its alpha is
 // free, but its RGB must still be one of the palette's. A picture that can't be read is listed
 // too, so a damaged file never passes as clean.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fmt/format.h>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
