@@ -15,7 +15,10 @@ jobs="${GALLERY_JOBS:-4}"
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target lyren --parallel "$jobs" >/dev/null
+if ! cmake --build "$build" --target lyren --parallel "$jobs" >"$build/gallery-build.log" 2>&1; then
+  tail -n 30 "$build/gallery-build.log" >&2
+  exit 1
+fi
 lyren="$build/lyren"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
@@ -32,7 +35,7 @@ shot() {
   local run="$scratch/$name"
   mkdir -p "$run/data"
   if (cd "$run" && "$lyren" --headless --assets "$root/assets" --data-dir "$run/data" "$@" \
-        --script "$root/tests/gallery/$script.txt" >"$run/log.txt" 2>&1) &&
+        --report "$run/report.json" --script "$root/tests/gallery/$script.txt" >"$run/log.txt" 2>&1) &&
      python3 "$root/tools/pixelart/upscale.py" --scale 3 "$run/$script.png" "$out/$name.png"; then
     echo "  $name.png"
   else
@@ -51,4 +54,11 @@ done
 shot shop shop --scene practice
 shot editor editor --scene editor
 shot victory victory --scene game --world "$root/assets/worlds/forest.world"
+# Self-play is stopped by a frame count there: if the climb ever takes longer, the picture would
+# show the top screen instead of the victory ledge, so make sure the world was finished.
+if ! grep -q '"finishedCurrentWorld": *true' "$scratch/victory/report.json" 2>/dev/null; then
+  echo "  victory: the world was not finished when the picture was taken;" \
+       "raise the autoplay count in tests/gallery/victory.txt" >&2
+  failed=1
+fi
 exit "$failed"
