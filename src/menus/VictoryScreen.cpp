@@ -29,8 +29,8 @@ void VictoryScreen::Start() {
     }
     DeerSaveData& last = it->second.deer.back();
     deer->saveData = &last;
+    // In its painted colours, as the caged ones are; the record's hue tints nothing.
     if (sys->library) deer->SetCreature(sys->library->GetCreatureByGUID(last.creatureGUID));
-    deer->SetHue(last.hue);
     if (last.saved) deer->object->SetActive(false);
 }
 

@@ -73,10 +73,10 @@ void WindowFrame::SetWorld(WorldMenu* wm, const ScriptableWorld& w) {
             eng::Object* d = engine().Instantiate(wm->deerPrefab, piece);
             if (!d) continue;
             d->localPosition = firstDeerOffset + eng::Vec3(deerSpacing * float(k++), 0, 0);
-            if (auto* deer = d->GetComponent<MenuDeer>()) {
+            // Shown in its painted colours, as it stood in its cage: a hue tint would take it
+            // off the palette.
+            if (auto* deer = d->GetComponent<MenuDeer>())
                 deer->SetCreature(lib ? lib->GetCreatureByGUID(record.creatureGUID) : nullptr);
-                deer->SetHue(record.hue);
-            }
         }
         if (data->bestTime != 0) {
             std::vector<std::string> lines = WorldStats::GetWorldDataInfo(*data);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "creatures/MenuDeer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -98,7 +99,9 @@ struct Selection : ::testing::Test {
             return en.CreateObject("piece", parent);
         };
         menu->deerPrefab = [](eng::Engine& en, eng::Object* parent) {
-            return en.CreateObject("creature", parent);
+            eng::Object* o = en.CreateObject("creature", parent);
+            o->AddComponent<MenuDeer>()->renderer = o->AddComponent<eng::UIImage>();
+            return o;
         };
         Frames(1);
     }
@@ -252,6 +255,11 @@ TEST_F(Selection, ACardShowsItsWorldsBestResultsAndTheCreaturesRescuedThere) {
     EXPECT_NEAR(standing[0]->localPosition.x, -0.18f, 1e-5f);
     EXPECT_NEAR(standing[1]->localPosition.x, 0.02f, 1e-5f);
     EXPECT_NEAR(standing[0]->localPosition.y, -1.1f, 1e-5f);
+    // In their own painted colours, as they were in the cages: a record's hue tints nothing.
+    for (eng::Object* d : standing) {
+        ASSERT_NE(d->GetComponent<MenuDeer>(), nullptr);
+        EXPECT_EQ(d->GetComponent<MenuDeer>()->renderer->color, eng::Rgba::white());
+    }
     EXPECT_EQ(menu->foregroundTransforms[1]->children().size(), 1u);
     EXPECT_TRUE(menu->foregroundTransforms[2]->children().empty());
 }

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Paths.h"
+#include "engine/render/SpriteRenderer.h"
 #include "frame/GameTime.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
@@ -64,6 +65,9 @@ TEST_F(VictoryPlace, TheLastCreatureWaitsThereUntilItHasBeenFreed) {
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(victory().deer->saveData, &records.back()) << "it stands for the last record";
     EXPECT_TRUE(victory().deer->object->activeSelf());
+    ASSERT_NE(victory().deer->renderer, nullptr);
+    EXPECT_EQ(victory().deer->renderer->color, eng::Rgba::white())
+        << "in its own colours, as the caged ones are, whatever the record's hue";
 
     records.back().saved = true;
     GameSystem::Save();

@@ -278,16 +278,16 @@ def title(rnd):
                 for x in range(180):
                     if (x + y) % 2 == 0 and (y - start) < 2 or (x + y) % 4 == 0:
                         c.put(x, y, prev)
-    # Clouds.
-    for cx, cy, n in ((30, 110, 4), (140, 150, 5), (90, 200, 3), (150, 90, 3)):
+    # Clouds, none behind the column of buttons (x 48 to 131, y 150 down).
+    for cx, cy, n in ((24, 110, 4), (140, 150, 5), (96, 128, 3), (150, 90, 3)):
         for k in range(n):
             c.disc(cx + k * 7 - n * 3, cy - (k % 2) * 3, 5, "c")
         c.rect(cx - n * 3 - 3, cy + 2, cx + n * 4 + 2, cy + 5, "c")
         for x in range(cx - n * 3 - 3, cx + n * 4 + 3):
             c.put(x, cy + 5, "m")
-    # A far tower on the right and the near one on the left.
+    # A far tower on the right and the near one on the left, both clear of the buttons.
     tower(c, 146, 166, 150, rnd, body="s", lit="m", dark="d")
-    tower(c, 12, 50, 118, rnd)
+    tower(c, 6, 43, 118, rnd)
     # Hills.
     for x in range(180):
         y0 = 292 - int(10 * ((x - 120) / 90.0) ** 2 if x > 30 else 8)
