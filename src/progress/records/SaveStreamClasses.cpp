@@ -14,8 +14,8 @@ Library LibraryOf(const std::string& name) {
 ClassDescription Describe(std::string name, Library library, std::vector<Nrbf::Member> members) {
     ClassDescription d{std::move(name), library, std::move(members), {}};
     for (const auto& m : d.members)
-        d.memberLibraries.push_back(m.type.kind == Nrbf::BinaryType::Class ? LibraryOf(m.type.library)
-                                                                           : Library::None);
+        d.memberLibraries.push_back(
+            m.type.kind == Nrbf::BinaryType::Class ? LibraryOf(m.type.library) : Library::None);
     return d;
 }
 

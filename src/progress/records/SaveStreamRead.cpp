@@ -717,7 +717,7 @@ std::optional<T> Attempt(std::string_view bytes, F&& read) {
         return read(p);
     } catch (const GiveUp&) {
         return std::nullopt;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // out of memory, say: the general reader words it
         return std::nullopt;
     }
 }

@@ -441,8 +441,8 @@ size_t TextBytes(const std::string& s) {
 }  // namespace
 
 std::string Write(const SaveData& save) {
-    size_t expected = 4096 + TextBytes(save.world.name) + TextBytes(save.world.id) +
-                      TextBytes(save.world.author);
+    size_t expected =
+        4096 + TextBytes(save.world.name) + TextBytes(save.world.id) + TextBytes(save.world.author);
     for (const Screen& s : save.world.screens) expected += Expected(s) + 10;
     for (const auto& item : save.collectedItems) expected += TextBytes(item);
     for (const auto& [key, w] : save.allWorldData) {
