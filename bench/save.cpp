@@ -1,5 +1,6 @@
 // The save of a 40-screen world, written from the game's record to bytes and read from bytes back
-// into a record, record trees built and freed inside the figures. Target: under 2 ms each way.
+// into a record, everything the codec allocates on the way freed inside the figures. Target: under
+// 2 ms each way; bench/compare-save.sh sets the figures beside an earlier commit's.
 #include <benchmark/benchmark.h>
 
 #include "progress/records/SaveCodec.h"

@@ -61,6 +61,26 @@ void ByteWriter::Chars(const std::vector<char16_t>& units) {
     }
 }
 
+std::string Utf8OrReplaced(std::string raw) {
+    auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    size_t n = raw.size(), i = 0;
+    uint32_t cp;
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) return raw;
+    std::string out(raw, 0, i);
+    while (i < n) {
+        int len = DecodeUtf8(p + i, n - i, cp);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(raw, i, size_t(len));
+            i += size_t(len);
+        }
+    }
+    return out;
+}
+
 int DecodeUtf8(const unsigned char* p, size_t left, uint32_t& codePoint) {
     if (left == 0) return 0;
     unsigned char b = p[0];

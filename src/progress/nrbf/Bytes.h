@@ -62,4 +62,8 @@ class ByteWriter {
 // bytes are not well-formed UTF-8 (overlong, surrogate, beyond U+10FFFF or cut short).
 int DecodeUtf8(const unsigned char* p, size_t left, uint32_t& codePoint);
 
+// A string's bytes as the platform decodes them: a byte that does not start well-formed UTF-8
+// becomes U+FFFD.
+std::string Utf8OrReplaced(std::string raw);
+
 }  // namespace Lyren::Nrbf

@@ -36,28 +36,6 @@ bool IsDecimalText(std::string_view s) {
     return digits > 0 && s.back() != '.';
 }
 
-// Strings are decoded as the platform decodes them: a byte that does not start well-formed UTF-8
-// becomes U+FFFD.
-std::string Utf8OrReplaced(std::string raw) {
-    auto* p = reinterpret_cast<const unsigned char*>(raw.data());
-    size_t n = raw.size(), i = 0;
-    uint32_t cp;
-    while (i < n && p[i] < 0x80) ++i;
-    if (i == n) return raw;
-    std::string out(raw, 0, i);
-    while (i < n) {
-        int len = DecodeUtf8(p + i, n - i, cp);
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(raw, i, size_t(len));
-            i += size_t(len);
-        }
-    }
-    return out;
-}
-
 class Parser {
   public:
     Parser(std::string_view in, const ReadOptions& options, Graph& graph, Budget& budget)
