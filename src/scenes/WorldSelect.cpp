@@ -239,7 +239,6 @@ WorldMenu* BuildWorldSelectScene(eng::Engine& e) {
     auto* backLabel = bt->AddComponent<eng::TextLabel>(back.Text("text", "Back"));
     backLabel->alignment = {eng::HAlign::Center, eng::VAlign::Middle};
 
-    Scenes::StartMusic(L.Text("music"));
     return menu;
 }
 
