@@ -43,7 +43,8 @@ std::vector<nlohmann::json> Play(const FlowRun& run, std::string& output) {
     std::vector<nlohmann::json> reports;
     for (const std::string& args : run.args) {
         fs::remove(dir / "report.json");
-        const std::string cmd = "cd '" + dir.string() + "' && '" LYREN_BINARY
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && '" LYREN_BINARY
                                 "' --headless --data-dir data --report report.json " +
                                 args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
@@ -60,6 +61,10 @@ std::vector<nlohmann::json> Play(const FlowRun& run, std::string& output) {
 }  // namespace
 
 TEST(SoundFlows, EveryClipIsHeardSomewhereAndTheMusicFollowsTheScenes) {
+#ifdef LYREN_SANITIZED
+    GTEST_SKIP() << "these flows run under the sanitizers in tests of their own; what they make "
+                    "heard is checked in the plain build";
+#endif
     const nlohmann::json table = ReadJson(eng::Paths::Asset("sounds/clips.json"));
     ASSERT_TRUE(table.is_object());
     const nlohmann::json& sceneMusic = table["sceneMusic"];
@@ -68,21 +73,17 @@ TEST(SoundFlows, EveryClipIsHeardSomewhereAndTheMusicFollowsTheScenes) {
 
     std::vector<FlowRun> runs = {
         {"new-player", {"--script " + Flow("new_player.txt")}},
-#ifndef LYREN_SANITIZED
         {"editor", {"--scene editor --script " + Flow("editor_tools.txt")}},
         {"items", {"--scene practice --script " + Flow("items_and_dye.txt")}},
         {"merchant", {"--scene practice --ads-load-delay 0 --script " + Flow("merchant.txt")}},
         {"feather",
          {"--scene game --ads-load-delay 0 --script " + Flow("shop.txt"),
           "--world " + Flow("summit.world") + " --script " + Flow("feather.txt")}},
-#endif
     };
     // A tap on the closed doors of the second world's card (the script is written for it).
     const fs::path locked = fs::path(testing::TempDir()) / "sound-flows-locked.txt";
     std::ofstream(locked) << "wait 70\ntap " << lib.worlds[1].world->name << "\nwait 5\n";
-#ifndef LYREN_SANITIZED
     runs.push_back({"locked-card", {"--scene worlds --script '" + locked.string() + "'"}});
-#endif
 
     std::map<std::string, int> heard;
     for (const FlowRun& run : runs) {
@@ -91,47 +92,46 @@ TEST(SoundFlows, EveryClipIsHeardSomewhereAndTheMusicFollowsTheScenes) {
         const std::vector<nlohmann::json> reports = Play(run, output);
         ASSERT_EQ(reports.size(), run.args.size()) << output;
         for (const nlohmann::json& r : reports) {
-        ASSERT_TRUE(r.is_object()) << output;
-        const nlohmann::json& sound = r["sound"];
-        ASSERT_TRUE(sound.is_object()) << r.dump();
-        for (const auto& [clip, count] : sound["played"].items()) heard[clip] += count.get<int>();
+            ASSERT_TRUE(r.is_object()) << output;
+            const nlohmann::json& sound = r["sound"];
+            ASSERT_TRUE(sound.is_object()) << r.dump();
+            for (const auto& [clip, count] : sound["played"].items())
+                heard[clip] += count.get<int>();
 
-        // Each change is to the scene's own tune (the tutorial changes its music as its story
-        // goes), never to the tune that already plays, and starts that tune exactly once (the
-        // last may still wait for its fade when the run ends).
-        const nlohmann::json& changes = sound["musicChanges"];
-        ASSERT_FALSE(changes.empty());
-        std::map<std::string, int> starts;
-        for (size_t i = 0; i < changes.size(); ++i) {
-            const std::string scene = changes[i]["scene"], music = changes[i]["music"];
-            if (scene != "Tutorial") EXPECT_EQ(music, sceneMusic.value(scene, "")) << scene;
-            if (i > 0) EXPECT_NE(music, changes[i - 1]["music"].get<std::string>()) << i;
-            ++starts[music];
-        }
-        const std::string last = changes.back()["music"];
-        for (const auto& [music, n] : starts) {
-            const int played = sound["played"].value(music, 0);
-            EXPECT_LE(played, n) << music << " started again";
-            EXPECT_GE(played, music == last ? n - 1 : n) << music << " never started";
-        }
-        if (r["scene"] != "Tutorial")
-            EXPECT_EQ(sound["music"], sceneMusic[r["scene"].get<std::string>()]);
+            // Each change is to the scene's own tune (the tutorial changes its music as its story
+            // goes), never to the tune that already plays, and starts that tune exactly once (the
+            // last may still wait for its fade when the run ends).
+            const nlohmann::json& changes = sound["musicChanges"];
+            ASSERT_FALSE(changes.empty());
+            std::map<std::string, int> starts;
+            for (size_t i = 0; i < changes.size(); ++i) {
+                const std::string scene = changes[i]["scene"], music = changes[i]["music"];
+                if (scene != "Tutorial") EXPECT_EQ(music, sceneMusic.value(scene, "")) << scene;
+                if (i > 0) EXPECT_NE(music, changes[i - 1]["music"].get<std::string>()) << i;
+                ++starts[music];
+            }
+            const std::string last = changes.back()["music"];
+            for (const auto& [music, n] : starts) {
+                const int played = sound["played"].value(music, 0);
+                EXPECT_LE(played, n) << music << " started again";
+                EXPECT_GE(played, music == last ? n - 1 : n) << music << " never started";
+            }
+            if (r["scene"] != "Tutorial")
+                EXPECT_EQ(sound["music"], sceneMusic[r["scene"].get<std::string>()]);
 
-        if (std::string(run.name) == "new-player") {
-            // Tutorial, title, world selection and game: the title's tune comes between the
-            // tutorial's and the game's.
-            ASSERT_GE(changes.size(), 3u) << changes.dump();
-            EXPECT_EQ(changes.front(),
-                      nlohmann::json({{"scene", "Tutorial"}, {"music", sceneMusic["Tutorial"]}}));
-            EXPECT_EQ(changes.back(),
-                      nlohmann::json({{"scene", "Game"}, {"music", sceneMusic["Game"]}}));
-            EXPECT_EQ(changes[changes.size() - 2]["music"], sceneMusic["Title"]) << changes.dump();
-        }
+            if (std::string(run.name) == "new-player") {
+                // Tutorial, title, world selection and game: the title's tune comes between the
+                // tutorial's and the game's.
+                ASSERT_GE(changes.size(), 3u) << changes.dump();
+                EXPECT_EQ(changes.front(), nlohmann::json({{"scene", "Tutorial"},
+                                                           {"music", sceneMusic["Tutorial"]}}));
+                EXPECT_EQ(changes.back(),
+                          nlohmann::json({{"scene", "Game"}, {"music", sceneMusic["Game"]}}));
+                EXPECT_EQ(changes[changes.size() - 2]["music"], sceneMusic["Title"])
+                    << changes.dump();
+            }
         }
     }
-#ifdef LYREN_SANITIZED
-    GTEST_SKIP() << "the whole clip table is heard in the plain build's longer set of flows";
-#endif
     std::set<std::string> missing;
     for (const auto& entry : table["clips"])
         if (!heard.count(entry["clip"].get<std::string>())) missing.insert(entry["clip"]);
