@@ -40,6 +40,7 @@ class HeadlessClock {
 
     void Frame() {
         e_.Frame(kDt);
+        music_.Observe(e_);
         ++frames_;
         double due = frames_ * double(kDt) * eng::kAudioSampleRate;
         int n = int(due - mixed_);
@@ -49,8 +50,11 @@ class HeadlessClock {
         if (wav_.isOpen()) wav_.Write(buf_.data(), size_t(n));
     }
 
+    const MusicLog& music() const { return music_; }
+
   private:
     static constexpr float kDt = 1.f / 60;
+    MusicLog music_;
     eng::Engine& e_;
     eng::WavWriter& wav_;
     eng::AudioMixer& mixer_;
@@ -59,10 +63,10 @@ class HeadlessClock {
     long frames_ = 0;
 };
 
-bool WriteReport(const std::string& path, const eng::Engine& e, int frames,
-                 nlohmann::json autoplay) {
+bool WriteReport(const std::string& path, const eng::Engine& e, int frames, nlohmann::json autoplay,
+                 const MusicLog& music) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << BuildRunReport(e, frames, std::move(autoplay)).dump(2) << "\n";
+    out << BuildRunReport(e, frames, std::move(autoplay), &music).dump(2) << "\n";
     out.close();
     if (!out) {
         eng::LogErrorF("Cannot write the report {}", path);
@@ -92,7 +96,8 @@ int RunHeadless(eng::Engine& e, const Options& o, const Script* script) {
     } else {
         for (; frames < o.frames && !e.quitRequested(); ++frames) clock.Frame();
     }
-    if (!o.report.empty() && !WriteReport(o.report, e, frames, std::move(autoplay)) && rc == 0)
+    if (!o.report.empty() &&
+        !WriteReport(o.report, e, frames, std::move(autoplay), clock.music()) && rc == 0)
         rc = 1;
     if (wav.isOpen() && !wav.Close() && rc == 0) rc = 1;
     if (!o.screenshot.empty()) {

@@ -4,6 +4,7 @@
 #include "archer/Contact.h"
 #include "editor/EditorToolBar.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/tilemap/Tilemap.h"
 #include "frame/hub/GameEngine.h"
 #include "frame/hub/GameSystem.h"
@@ -76,9 +77,38 @@ nlohmann::json EditorReport(const eng::Engine& e, const Archer* archer) {
     return r;
 }
 
+// The name of the music the sound hub holds as current, empty for none.
+std::string CurrentMusic() {
+    const GameSystem* sys = GameSystem::system;
+    eng::ClipPtr clip = sys && sys->sound ? sys->sound->currentMusic() : nullptr;
+    return clip ? clip->name : std::string();
+}
+
+// Which clips were started, how often, and the music: what a run made heard.
+nlohmann::json SoundReport(const eng::Engine& e, const MusicLog* music) {
+    nlohmann::json played = nlohmann::json::object();
+    if (const auto* mixer = e.FindModule<eng::AudioMixer>())
+        for (const auto& [name, count] : mixer->startedClips()) played[name] = count;
+    const std::string now = CurrentMusic();
+    return {{"played", played},
+            {"music", now.empty() ? nlohmann::json() : nlohmann::json(now)},
+            {"musicChanges", music ? music->changes() : nlohmann::json::array()}};
+}
+
 }  // namespace
 
-nlohmann::json BuildRunReport(const eng::Engine& e, int frames, nlohmann::json autoplay) {
+void MusicLog::Observe(const eng::Engine& e) {
+    std::string now = CurrentMusic();
+    if (any_ && now == last_) return;
+    if (!any_ && now.empty()) return;  // a run that starts without music has nothing to note yet
+    any_ = true;
+    last_ = now;
+    changes_.push_back({{"scene", e.activeScene()},
+                        {"music", now.empty() ? nlohmann::json() : nlohmann::json(now)}});
+}
+
+nlohmann::json BuildRunReport(const eng::Engine& e, int frames, nlohmann::json autoplay,
+                              const MusicLog* music) {
     nlohmann::json r;
     r["scene"] = e.activeScene();
     r["frames"] = frames;
@@ -92,6 +122,7 @@ nlohmann::json BuildRunReport(const eng::Engine& e, int frames, nlohmann::json a
         r["archer"] = nullptr;
     }
     r["editor"] = EditorReport(e, archer);
+    r["sound"] = SoundReport(e, music);
     if (!sys) return r;
     const SaveData& s = sys->saveData;
     r["world"] = {{"id", s.world.id}, {"name", s.world.name}, {"screens", s.world.screens.size()}};

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -15,6 +16,10 @@ class Cage : public eng::Component {
   public:
     eng::SpriteRenderer* chain = nullptr;  // drawn tiled: its height is the chain shown
     eng::SpriteRenderer* fgRenderer = nullptr;
+    eng::ClipPtr a_rattle;  // the bars shaken as the creature bursts out
+
+    // Plays the rattle on the application hub's effects source.
+    void Rattle();
 
     // `localPos`: the cage's place relative to its screen's origin, in world units. The chain
     // then reaches from the cage to the screen's top edge.

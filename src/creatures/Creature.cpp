@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "creatures/Cage.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -134,6 +135,9 @@ void Creature::OnTriggerEnter(eng::Collider* other) {
     Jump();
     GameSystem* sys = GameSystem::system;
     if (sys) sys->PlayClip(successClip, sys->SFXSource);
+    // The cage it leaps from is the scene's one, hung where this creature waited.
+    if (GameEngine* hub = GameEngine::e; hub && hub->cage && hub->cage->isActiveAndEnabled())
+        hub->cage->Rattle();
     RescueTexts texts = ChooseTexts();
     if (GameEngine* hub = GameEngine::e; hub && hub->notification) {
         if (renderer) hub->notification->SetupDeerNotification(renderer->color);

@@ -34,6 +34,8 @@ void ItemCounter::CollectItem(const ShopItem& item) {
         GameSystem::system ? GameSystem::system->saveData.inventory.Count(item.GUID) : 0;
     if (itemText) itemText->text = std::to_string(held);
     anim.Animate(0, 1, true);
+    if (auto it = countClips.find(item.name); it != countClips.end() && GameSystem::system)
+        GameSystem::system->PlayClip(it->second);
 }
 
 void ItemCounter::Update() {

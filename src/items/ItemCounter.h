@@ -2,9 +2,13 @@
 // gained, then fades out over three seconds of real time.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
 #include "tweens/SimpleAnimation.h"
 
 namespace eng {
@@ -24,6 +28,8 @@ class ItemCounter : public eng::Component {
     eng::Curve flashCurve;  // the opacity over the three seconds
     eng::UIImage* background = nullptr;
     eng::Rgba backgroundColour;
+    // The sound of an item counted, by item name; items not named count silently.
+    std::map<std::string, eng::ClipPtr> countClips;
 
     static constexpr float kSeconds = 3;
 

@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -253,6 +254,18 @@ void BuildCounter(const Layout& L, eng::Object* canvas) {
             eng::LogErrorF("{}: counter: flash: {}", L.file, error);
     }
     counter->flashCurve = flash;
+    if (auto sounds = desc.find("sounds"); sounds != desc.end() && sounds->is_object()) {
+        for (const auto& [item, clip] : sounds->items()) {
+            if (!clip.is_string()) {
+                eng::LogErrorF("{}: counter: sounds.{} is not a clip name", L.file, item);
+                continue;
+            }
+            if (eng::ClipPtr c = L.e.GetModule<eng::AudioLibrary>().Get(clip.get<std::string>()))
+                counter->countClips[item] = c;
+        }
+    } else if (sounds != desc.end()) {
+        eng::LogErrorF("{}: counter: sounds is not an object of clip names by item", L.file);
+    }
 }
 
 NewItemIndicator* BuildBag(const Layout& L, InventoryMenu& menu) {

@@ -12,6 +12,7 @@
 #include "menus/WorldMenu.h"
 #include "progress/WorldStats.h"
 #include "progress/records/SaveData.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/ScreenWriter.h"
 #include "world/records/DataLibrary.h"
 
@@ -89,6 +90,9 @@ void WindowFrame::SetWorld(WorldMenu* wm, const ScriptableWorld& w) {
     if (doorText) doorText->SetText(std::to_string(needed));
     disabled = index != 0 && (save ? save->GetTotalDeerSavedEver() : 0) < needed;
     if (doors) doors->SetActive(disabled);
+    if (feedback)
+        feedback->type =
+            disabled ? ButtonFeedback::ButtonType::bump : ButtonFeedback::ButtonType::forward;
 }
 
 void WindowFrame::Select() {

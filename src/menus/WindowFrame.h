@@ -16,6 +16,7 @@ class TextLabel;
 
 namespace Lyren {
 
+class ButtonFeedback;
 class ScreenWriter;
 class WorldDoorText;
 class WorldMenu;
@@ -34,6 +35,8 @@ class WindowFrame : public eng::Component {
     eng::Object* doors = nullptr;
     ScreenWriter* writer = nullptr;
     WorldDoorText* doorText = nullptr;
+    // The preview button's click: leading on while the card opens, a refusal behind its doors.
+    ButtonFeedback* feedback = nullptr;
     // The far corner of the world where this card's preview is written and filmed: it holds the
     // writer's tile map and the camera.
     eng::Object* preview = nullptr;

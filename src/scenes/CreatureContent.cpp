@@ -130,6 +130,7 @@ Cage* BuildCage(eng::Engine& e) {
     eng::Object* chain = e.CreateObject("Chain", o);
     c->chain = Picture(chain, cage, "chain", layer, Whole(cage, "chainOrder", -1));
     c->chain->drawMode = eng::SpriteRenderer::DrawMode::Tiled;
+    if (SoundHub::current) c->a_rattle = SoundHub::current->Clip(Text(cage, "rattle"));
     return c;
 }
 

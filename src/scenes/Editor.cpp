@@ -494,7 +494,6 @@ EditorSceneLinks BuildEditorScene(eng::Engine& e) {
         bar->a_window = sys->sound->Clip(Field<std::string>(sounds, "window", "editor_window"));
     }
     scrollerObj->SetActive(true);
-    Scenes::StartMusic();
     return {bar, ui, scroller};
 }
 

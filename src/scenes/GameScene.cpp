@@ -151,7 +151,6 @@ GameSceneParts BuildGameScene(eng::Engine& e) {
         return GameEngine::e && GameEngine::e->scroller && GameEngine::e->scroller->IsFinished();
     };
     scrollerObj->SetActive(true);
-    Scenes::StartMusic();
     return {hub, scroller, archer};
 }
 

@@ -6,7 +6,6 @@
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,6 +32,7 @@
 #include "scenes/TitleScene.h"
 #include "scenes/TutorialScene.h"
 #include "scenes/WorldSelect.h"
+#include "sound/MusicPlayer.h"
 #include "tweens/GlobalAnimator.h"
 #include "tweens/SceneSwitcher.h"
 #include "tweens/feedback/ButtonFeedback.h"
@@ -151,7 +151,6 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
     drift->frames = LoadFrames("placeholder/orb");
     drift->view = orb->AddComponent<eng::SpriteRenderer>();
     drift->view->sortingLayer = "Character";
-    StartMusic();
     BuildMenu(e, all, scene, name);
 
     if (!scene.value("play", false)) return;
@@ -188,15 +187,20 @@ void BuildStandIn(eng::Engine& e, const std::string& name) {
 
 }  // namespace
 
-void StartMusic(const std::string& name) {
+void StartSceneMusic(eng::Engine& e, const std::string& scene) {
     GameSystem* hub = GameSystem::system;
-    if (!hub || !hub->sound || !hub->currentMusicSource) return;
-    eng::ClipPtr clip =
-        hub->sound->Clip(name.empty() ? StandInContent().value("music", "tower_theme") : name);
-    // A scene with the tune that already plays lets it play on.
-    if (hub->currentMusicSource->isPlaying() && (!clip || hub->currentMusicSource->clip == clip))
-        return;
-    hub->PlayMusic(clip, true, 0);
+    if (!hub || !hub->sound) return;
+    eng::ClipPtr clip = hub->sound->SceneMusic(scene);
+    if (!clip) return;
+    // Woken with its clip set, as a scene file has it: it asks for the change at creation,
+    // and a tune that already plays (or waits to start) goes on.
+    eng::Object* o = e.CreateObject("Scene Music");
+    o->SetActive(false);
+    auto* player = o->AddComponent<MusicPlayer>();
+    player->playOnAwake = true;
+    player->clip = clip;
+    player->customTransitionTime = hub->sound->sceneMusicTransition;
+    o->SetActive(true);
 }
 
 eng::Object* BuildHub(eng::Engine& e) {
@@ -257,6 +261,7 @@ void Setup(eng::Engine& e) {
             // landings elsewhere be saved to the world again.
             if (std::string_view(s.name) != kEditor) ScreenSaveLoader::editorScreenPath.clear();
             s.build(en);
+            StartSceneMusic(en, s.name);
         });
 }
 

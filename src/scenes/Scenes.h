@@ -21,8 +21,9 @@ std::span<const SceneEntry> SceneTable();
 // "title, worlds, game, …" for the usage text.
 std::string CommandLineNames();
 
-// Plays the tune `name` (empty: the stand-in scenes' tune) unless it already plays.
-void StartMusic(const std::string& name = "");
+// Starts the tune the clip table gives `scene`, unless it already plays. Every scene registered
+// by Setup does this once it is built.
+void StartSceneMusic(eng::Engine& e, const std::string& scene);
 
 // Names the physics and sorting layers and registers every scene. Call once per engine.
 void Setup(eng::Engine& e);

@@ -24,7 +24,6 @@ SettingsMenu* BuildSettingsScene(eng::Engine& e) {
     UiLayout L(e, kLayout);
     BuildMainCamera(e, L.Colour(L.j, "background", eng::Rgba::black()));
     e.CreateObject("Global Animator")->AddComponent<GlobalAnimator>();
-    StartMusic();
 
     eng::Object* canvas = e.CreateObject("Settings");
     canvas->AddComponent<eng::Canvas>();

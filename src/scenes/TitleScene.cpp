@@ -82,7 +82,6 @@ TitleMenu* BuildTitleScene(eng::Engine& e) {
         t->alignment = {eng::HAlign::Right, eng::VAlign::Lower};
         t->color = L.Colour("versionColour", eng::Rgba::white());
     }
-    Scenes::StartMusic(L.Text("music"));
     return menu;
 }
 

@@ -441,7 +441,6 @@ TutorialSequenceManager* BuildTutorialScene(eng::Engine& e) {
         SoundHub* sound = GameSystem::system->sound;
         m->eaglesMusic = sound->Clip(L.Name(music, "eagles", "tower_theme"));
         m->titleMusic = sound->Clip(L.Name(music, "title", "tower_theme"));
-        m->musicPlayer->Play(sound->Clip(L.Name(music, "start", "tower_theme")), false, 0);
     }
     return m;
 }

@@ -92,7 +92,7 @@ eng::Object* BuildCard(eng::Engine& e, eng::Object* parent, const CardParts& P, 
     eng::Object* view = Element(e, "Preview", card, {0.5f, 0.5f}, P.previewSize, P.previewAt);
     view->AddComponent<eng::UIImage>(eng::Sprite::FromTexture(target));
     auto* button = view->AddComponent<eng::Button>();
-    ButtonFeedback::Attach(button, ButtonFeedback::ButtonType::forward);
+    frame->feedback = ButtonFeedback::Attach(button, ButtonFeedback::ButtonType::forward);
     view->AddComponent<WorldPreviewButton>()->frame = frame;
     // The name first under the preview: it is the label a tap on the card reads.
     frame->title = Label(e, "Title", view, P.title, {0.5f, 1}, eng::HAlign::Center);
@@ -239,7 +239,6 @@ WorldMenu* BuildWorldSelectScene(eng::Engine& e) {
     auto* backLabel = bt->AddComponent<eng::TextLabel>(back.Text("text", "Back"));
     backLabel->alignment = {eng::HAlign::Center, eng::VAlign::Middle};
 
-    Scenes::StartMusic(L.Text("music"));
     return menu;
 }
 

@@ -1,7 +1,6 @@
 #include "sound/MusicPlayer.h"
 
 #include "engine/Log.h"
-#include "engine/audio/AudioSource.h"
 #include "sound/SoundHub.h"
 
 namespace Lyren {
@@ -16,8 +15,9 @@ void MusicPlayer::Play(const eng::ClipPtr& c, bool overRide, float transition) {
         eng::LogErrorF("Music '{}' can't play: there is no sound hub", c ? c->name : "(none)");
         return;
     }
-    eng::AudioSource* now = hub->currentMusicSource;
-    if (overRide || !now || now->clip != c) hub->PlayMusic(c, true, transition);
+    // What is waiting to start after a change counts as current: a scene that follows
+    // quickly on one with the same music doesn't start it a second time.
+    if (overRide || hub->currentMusic() != c) hub->PlayMusic(c, true, transition);
 }
 
 }  // namespace Lyren

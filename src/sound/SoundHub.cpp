@@ -1,5 +1,6 @@
 #include "sound/SoundHub.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -98,16 +99,64 @@ void SoundHub::PlayMusic(const eng::ClipPtr& clip, bool loop, float transition) 
     if (transition == 0) transition = 1;
     mixController->FadeOutPrevious(transition);
     if (currentMusicSource) currentMusicSource->Stop();
-    StartRoutine(StartMusicAfter(clip, loop, transition));
+    musicWaiting_ = true;
+    waitingMusic_ = clip;
+    StartRoutine(StartMusicAfter(clip, currentMusicSource, loop, transition, ++musicChange_));
 }
 
-eng::Routine SoundHub::StartMusicAfter(eng::ClipPtr clip, bool loop, float transition) {
+eng::ClipPtr SoundHub::currentMusic() const {
+    if (musicWaiting_) return waitingMusic_;
+    // A source that was stopped keeps its clip without playing it: that is no music.
+    if (!currentMusicSource || !currentMusicSource->isPlaying()) return nullptr;
+    return currentMusicSource->clip;
+}
+
+eng::Routine SoundHub::StartMusicAfter(eng::ClipPtr clip, eng::AudioSource* source, bool loop,
+                                       float transition, unsigned change) {
     co_await eng::WaitRealSeconds(transition);
-    if (clip) PlayClip(clip, currentMusicSource, loop, false, true, 0);
+    // Changed again meanwhile: that change's source is current now, and its own start is due.
+    if (change != musicChange_) co_return;
+    musicWaiting_ = false;
+    waitingMusic_ = nullptr;
+    if (clip) PlayClip(clip, source, loop, false, true, 0);
 }
 
 eng::ClipPtr SoundHub::Clip(const std::string& name) const {
     return engine().GetModule<eng::AudioLibrary>().Get(name);
+}
+
+eng::ClipPtr SoundHub::SceneMusic(const std::string& scene) {
+    auto it = sceneMusic.find(scene);
+    if (it != sceneMusic.end()) return Clip(it->second);
+    if (std::find(reportedScenes_.begin(), reportedScenes_.end(), scene) == reportedScenes_.end()) {
+        reportedScenes_.push_back(scene);
+        eng::LogWarningF(
+            "The clip table's sceneMusic names no tune for scene '{}'; the music "
+            "that plays goes on",
+            scene);
+    }
+    return nullptr;
+}
+
+void SoundHub::LoadSceneMusic(const nlohmann::json& table, const std::string& file) {
+    auto section = table.find("sceneMusic");
+    if (section == table.end() || !section->is_object()) {
+        eng::LogErrorF("{}: no \"sceneMusic\" object; scenes start no music of their own", file);
+        return;
+    }
+    for (auto& [key, value] : section->items()) {
+        if (key == "comment") continue;
+        if (key == "transition") {
+            if (value.is_number() && value.get<float>() >= 0)
+                sceneMusicTransition = value.get<float>();
+            else
+                eng::LogWarningF("{}: sceneMusic.transition must be seconds, 0 or more", file);
+        } else if (value.is_string()) {
+            sceneMusic[key] = value.get<std::string>();
+        } else {
+            eng::LogWarningF("{}: sceneMusic.{} is not a tune's name", file, key);
+        }
+    }
 }
 
 SoundHub* SoundHub::Create(eng::Engine& e, eng::Object* parent) {
@@ -138,6 +187,7 @@ SoundHub* SoundHub::Create(eng::Engine& e, eng::Object* parent) {
     if (table.is_object() && !table.empty()) {
         clips->FromJson(table, file);
         mix->LoadFades(table.contains("musicFade") ? table["musicFade"] : nlohmann::json(), file);
+        hub->LoadSceneMusic(table, file);
     }
     hub->clipMixer = clips;
 

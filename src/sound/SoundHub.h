@@ -4,9 +4,12 @@
 // PlayMusic, GetClipMeta and GetSourceFromCategory here.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -49,11 +52,21 @@ class SoundHub : public eng::Component {
     void PlayClip(const eng::ClipPtr& clip, eng::AudioSource* source, bool loop, bool oneshot,
                   bool stopOthers, float volume);
     // Fades the current music out over `transition` real seconds (0 means 1), then starts
-    // `clip` on the other music source, which becomes current.
+    // `clip` on the other music source, which becomes current. A later change before the
+    // start supersedes it: the clip that was waiting never sounds.
     void PlayMusic(const eng::ClipPtr& clip, bool loop, float transition);
+    // The music the current source holds, or the one waiting to start on it after a change.
+    eng::ClipPtr currentMusic() const;
 
     // A clip by name from the sound assets (null and logged when there is none).
     eng::ClipPtr Clip(const std::string& name) const;
+
+    // Which tune each scene plays, by scene name (the clip table's "sceneMusic"), and the fade
+    // time of those changes (0: the fade controller's default).
+    std::map<std::string, std::string> sceneMusic;
+    float sceneMusicTransition = 0;
+    // The tune of `scene`; null (and logged once per scene) when the table names none.
+    eng::ClipPtr SceneMusic(const std::string& scene);
 
     // Builds the hub object: the four sources on child objects routed to their mixer groups,
     // the music fade controller, and the clip table, fades and mixer levels of
@@ -64,7 +77,15 @@ class SoundHub : public eng::Component {
     void OnDestroy() override;
 
   private:
-    eng::Routine StartMusicAfter(eng::ClipPtr clip, bool loop, float transition);
+    eng::Routine StartMusicAfter(eng::ClipPtr clip, eng::AudioSource* source, bool loop,
+                                 float transition, unsigned change);
+
+    void LoadSceneMusic(const nlohmann::json& table, const std::string& file);
+
+    std::vector<std::string> reportedScenes_;
+    unsigned musicChange_ = 0;  // counts music changes; a waiting start knows its own
+    bool musicWaiting_ = false;
+    eng::ClipPtr waitingMusic_;
 
     std::minstd_rand pitchRandom_{1};  // its own generator: sounds don't disturb the game's dice
 };

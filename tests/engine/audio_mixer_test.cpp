@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -193,4 +195,20 @@ TEST_F(MixerTest, MixSecondsKeepsInStepWithRealTime) {
     for (int i = 0; i < 600; ++i) total += mixer.MixSeconds(1.0 / 60, buf);
     EXPECT_EQ(total, 441000);
     EXPECT_NEAR(mixer.mixedSeconds(), 10 + 1.0 / 7, 1e-6);
+}
+
+// What a run reports as heard: every start that sounds, by clip, and none that can't be heard.
+TEST_F(MixerTest, CountsTheClipsSourcesStartByName) {
+    auto* s = Source("SFX", Constant("bed", 0.1f, 4410));
+    ClipPtr hit = Constant("hit", 0.1f, 441);
+    s->Play();
+    s->Play();  // a restart is heard again
+    s->PlayOneShot(hit);
+    s->PlayOneShot(Constant("silence", 0, 0));  // nothing to hear
+    auto* off = Source("UI", Constant("bed", 0.1f, 4410));
+    off->object->SetActive(false);
+    off->PlayOneShot(hit);
+    off->Play();
+    const std::map<std::string, int> expected{{"bed", 2}, {"hit", 1}};
+    EXPECT_EQ(mixer.startedClips(), expected);
 }

@@ -16,6 +16,7 @@
 #include "frame/hub/GameSystem.h"
 #include "menus/WindowFrame.h"
 #include "menus/WorldMenu.h"
+#include "tweens/feedback/ButtonFeedback.h"
 #include "world/records/DataLibrary.h"
 
 using namespace Lyren;
@@ -93,6 +94,7 @@ struct Selection : ::testing::Test {
             f->doorText->dark = en.CreateObject("dark", f->doors)->AddComponent<eng::TextLabel>();
             f->doorText->light = en.CreateObject("light", f->doors)->AddComponent<eng::TextLabel>();
             f->doorText->actual = en.CreateObject("face", f->doors)->AddComponent<eng::TextLabel>();
+            f->feedback = o->AddComponent<ButtonFeedback>();
             return o;
         };
         menu->foregroundPrefab = [](eng::Engine& en, eng::Object* parent) {
@@ -218,6 +220,10 @@ TEST_F(Selection, CardsOpenByTheCreaturesRescuedInAllWorldsTogether) {
         EXPECT_FALSE(Card(0).doors->activeSelf());
         EXPECT_EQ(Card(1).disabled, c.lockedB);
         EXPECT_EQ(Card(1).doors->activeSelf(), c.lockedB);
+        using Kind = ButtonFeedback::ButtonType;
+        EXPECT_EQ(Card(0).feedback->type, Kind::forward);
+        EXPECT_EQ(Card(1).feedback->type, c.lockedB ? Kind::bump : Kind::forward)
+            << "a tap on closed doors is refused";
         EXPECT_EQ(Card(2).disabled, c.lockedC);
         EXPECT_EQ(Card(2).doorText->actual->text, "5");
         EXPECT_EQ(Card(2).doorText->dark->text, "5");

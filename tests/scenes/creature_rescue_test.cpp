@@ -14,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/TextLabel.h"
 #include "frame/GameTime.h"
@@ -112,9 +113,17 @@ TEST_F(RescueScene, FlyingIntoTheCreatureSavesItOnDiskAtOnceAndAnnouncesIt) {
     std::string all((std::istreambuf_iterator<char>(analytics)), {});
     EXPECT_NE(all.find("\"Creature Saved\""), std::string::npos);
 
+    // Heard: the rescue's own sound and the cage shaken open, once each.
+    const auto& started = e.GetModule<eng::AudioMixer>().startedClips();
+    for (const char* clip : {"creature_saved", "cage_rattle"}) {
+        auto it = started.find(clip);
+        EXPECT_TRUE(it != started.end() && it->second == 1) << clip;
+    }
+
     // Touched again while leaping: nothing more happens.
     Touch();
     EXPECT_EQ(saved, 1);
+    EXPECT_EQ(started.at("cage_rattle"), 1);
 }
 
 TEST_F(RescueScene, TheLastOfFourIsCountedAndAWorldWithoutAnIdentityStoresNothing) {

@@ -1,6 +1,10 @@
 // The counter beside the bag flashes the number held of each item gained and fades out over
 // three seconds of real time, whatever the game's own speed.
+#include <map>
+#include <string>
+
 #include "ItemsScene.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIImage.h"
 #include "items/ItemCounter.h"
@@ -27,4 +31,18 @@ TEST_F(ItemsScene, TheItemCounterShowsTheCountAfterTheGainThenFades) {
     Frames(60 * 3 + 5, 1.f / 60);
     EXPECT_FALSE(counter->anim.animating);
     EXPECT_LT(counter->itemText->color.a, 0.05f);
+}
+
+TEST_F(ItemsScene, ACountedTrinketChimesAndOtherItemsCountSilently) {
+    Load();
+    const std::map<std::string, int>& started = e.GetModule<eng::AudioMixer>().startedClips();
+    Give("Trinket", 1);
+    Frames(1);
+    Give("Trinket", 1);
+    Frames(1);
+    ASSERT_TRUE(started.count("trinket_chime"));
+    EXPECT_EQ(started.at("trinket_chime"), 2);
+    Give("Feather", 1);
+    Frames(1);
+    EXPECT_EQ(started.at("trinket_chime"), 2);
 }

@@ -139,3 +139,54 @@ TEST_F(MusicTest, PlayerStartsItsMusicAtCreation) {
     EXPECT_EQ(hub->currentMusicSource->clip, newTrack);
     EXPECT_TRUE(hub->currentMusicSource->isPlaying());
 }
+
+// Scenes can follow each other faster than a fade: the latest change wins, on the source it
+// faded in, and a tune that was still waiting never sounds.
+TEST_F(MusicTest, AChangeBeforeThePreviousStartSupersedesIt) {
+    hub->PlayMusic(oldTrack, true, 1);
+    ASSERT_EQ(hub->currentMusicSource, hub->musicSourceB);
+    for (int i = 0; i < 25; ++i) Step();
+    EXPECT_EQ(hub->currentMusic(), oldTrack) << "waiting to start counts as current";
+    hub->PlayMusic(newTrack, true, 1);
+    ASSERT_EQ(hub->currentMusicSource, hub->musicSourceA);
+    EXPECT_EQ(hub->currentMusic(), newTrack);
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        EXPECT_FALSE(hub->musicSourceB->isPlaying()) << "frame " << i;
+    }
+    EXPECT_EQ(mixer.startedClips().count("old_track"), 0u);
+    EXPECT_EQ(hub->musicSourceA->clip, newTrack);
+    EXPECT_TRUE(hub->musicSourceA->isPlaying());
+    EXPECT_NEAR(Mix(), Level(0.2f, Param("MusicAVol")), 1e-5) << "only the new tune is heard";
+}
+
+TEST_F(MusicTest, PlayerStartsATuneOnlyWhenItIsNotAlreadyTheMusic) {
+    auto* player = e.CreateObject("music")->AddComponent<MusicPlayer>();
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) Step();
+    };
+    // Asked for twice in a row, as by two scenes in quick succession: one change, one start.
+    player->Play(oldTrack, false, 0.5f);
+    steps(5);
+    eng::AudioSource* first = hub->currentMusicSource;
+    player->Play(oldTrack, false, 0.5f);
+    EXPECT_EQ(hub->currentMusicSource, first);
+    steps(30);
+    EXPECT_EQ(mixer.startedClips().at("old_track"), 1);
+    EXPECT_TRUE(first->isPlaying());
+
+    // Changed to silence and back: the source still holds the old tune but plays nothing, so
+    // the tune is asked for anew.
+    hub->PlayMusic(newTrack, true, 0.5f);
+    steps(30);
+    hub->PlayMusic(nullptr, true, 0.5f);
+    steps(30);
+    ASSERT_EQ(hub->currentMusicSource, first);
+    ASSERT_EQ(first->clip, oldTrack);
+    EXPECT_EQ(hub->currentMusic(), nullptr);
+    player->Play(oldTrack, false, 0.5f);
+    steps(30);
+    EXPECT_EQ(hub->currentMusic(), oldTrack);
+    EXPECT_TRUE(hub->currentMusicSource->isPlaying());
+    EXPECT_EQ(hub->currentMusicSource->clip, oldTrack);
+}

@@ -5,6 +5,7 @@
 // exactly that many frames of real time.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,12 +58,18 @@ class AudioMixer : public EngineModule {
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
 
+    // Every clip a source has started since the mixer was made (played or laid over as a
+    // one-shot), by name, with how often: what a run has made heard, for its report.
+    void CountStart(const AudioClip& c) { ++started_[c.name]; }
+    const std::map<std::string, int>& startedClips() const { return started_; }
+
   private:
     const Group* FindGroup(std::string_view name) const;
 
     std::vector<Group> groups_;
     std::vector<AudioSource*> sources_;
     std::vector<std::string> warnedGroups_;
+    std::map<std::string, int> started_;
     long long framesMixed_ = 0;
     double secondsAsked_ = 0;
     long long framesForSeconds_ = 0;

@@ -49,6 +49,7 @@ void AudioSource::Play() {
     playedSinceEnable_ = true;
     main_ = {clip, 0, 1, 1, kStartRamp};
     playing_ = clip != nullptr && clip->frames() > 0;
+    if (playing_ && mixer_) mixer_->CountStart(*clip);
 }
 
 void AudioSource::PlayOneShot(ClipPtr c, float volumeScale, float pitchScale) {
@@ -59,6 +60,7 @@ void AudioSource::PlayOneShot(ClipPtr c, float volumeScale, float pitchScale) {
     if (!isActiveAndEnabled() || c->frames() == 0) return;
     playedSinceEnable_ = true;
     if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
+    if (mixer_) mixer_->CountStart(*c);
     oneShots_.push_back({std::move(c), 0, volumeScale, pitchScale, kStartRamp});
 }
 
