@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/physics/CompositeCollider2D.h"
 
@@ -184,20 +185,28 @@ eng::RaycastHit2D GroundGrid::CastFromOutside(eng::Vec2 origin, eng::Vec2 dir, f
     return {};
 }
 
+uint64_t GroundGrids::NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void GroundGrids::Register(const eng::CompositeCollider2D& ground) {
     for (const auto& g : grids_)
         if (&g->ground() == &ground) return;
     grids_.push_back(std::make_unique<GroundGrid>(ground));
+    stamp_ = NextStamp();
 }
 
 void GroundGrids::Unregister(const eng::CompositeCollider2D& ground) {
-    std::erase_if(grids_, [&](const auto& g) { return &g->ground() == &ground; });
+    if (std::erase_if(grids_, [&](const auto& g) { return &g->ground() == &ground; }))
+        stamp_ = NextStamp();
 }
 
 void GroundGrids::ComponentDestroyed(eng::Component* c) {
-    std::erase_if(grids_, [&](const auto& g) {
-        return static_cast<const eng::Component*>(&g->ground()) == c;
-    });
+    if (std::erase_if(grids_, [&](const auto& g) {
+            return static_cast<const eng::Component*>(&g->ground()) == c;
+        }))
+        stamp_ = NextStamp();
 }
 
 void GroundGrids::Current(uint32_t layerMask, std::vector<const GroundGrid*>& grids,

@@ -115,11 +115,16 @@ class GroundGrids : public eng::EngineModule {
     void Current(uint32_t layerMask, std::vector<const GroundGrid*>& grids,
                  std::vector<const eng::Collider*>& covered);
     size_t size() const { return grids_.size(); }
+    // A number that changes whenever a grid is registered or goes; no two modules share one.
+    uint64_t changeStamp() const { return stamp_; }
 
     void ComponentDestroyed(eng::Component* c) override;
 
   private:
+    static uint64_t NextStamp();
+
     std::vector<std::unique_ptr<GroundGrid>> grids_;
+    uint64_t stamp_ = NextStamp();
 };
 
 }  // namespace Lyren

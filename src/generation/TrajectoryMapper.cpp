@@ -1,6 +1,8 @@
 #include "generation/TrajectoryMapper.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -282,8 +284,8 @@ Trajectory TrajectoryMapper::ComputeTrajectory(eng::Vec2 pos, const Flier& flier
 
 namespace {
 
-// What every leg of one plan shares, read once.
-struct Plan {
+// What the plans read of the world: the walls, the contacts and the step map over them.
+struct Geometry {
     Caster cast;
     Walls walls;
     bool shortcuts;
@@ -291,17 +293,13 @@ struct Plan {
     eng::ShapeIndex contacts;
     StepMap map;
     bool mapped = false;  // whether the step map may rule steps out
-    const Flier& flier;
-    const eng::Object* target;
 
-    Plan(const Flier& flier_, const eng::Object* target_)
-        : cast(Caster::Current()),
+    explicit Geometry(const Caster& cast_)
+        : cast(cast_),
           walls(cast),
           shortcuts(PlanShortcuts::enabled),
           contactReach(shortcuts ? Reach(std::vector<eng::Bounds2D>{})
-                                 : Reach(cast, cast.contacts)),
-          flier(flier_),
-          target(target_) {
+                                 : Reach(cast, cast.contacts)) {
         if (!shortcuts) return;
         contacts.Read(cast.physics, cast.contacts, {}, kIndexCell);
         walls.Mark(map);
@@ -312,23 +310,69 @@ struct Plan {
         // Merged ground the grids don't stand for has an inside the map doesn't show.
         mapped = !walls.hasInsides() && !contacts.hasInsides();
     }
+    Geometry(const Geometry&) = delete;
+    Geometry& operator=(const Geometry&) = delete;
+};
+
+// With the shortcuts, what was read stays while the world and the ground's grids stand as they
+// were: plans in a row (a search's frames, a climb's launches) read it once. One a thread, as
+// an index serves one thread.
+const Geometry& Shared(const Caster& cast) {
+    struct Stamp {
+        const eng::Physics2D* physics = nullptr;
+        uint64_t world = 0, grids = 0;
+        uint32_t walls = 0, contacts = 0;
+        bool gridsOn = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    thread_local std::unique_ptr<Geometry> kept;
+    thread_local Stamp keptStamp;
+    cast.physics.PrepareQueries();
+    Stamp now{&cast.physics, cast.physics.changeStamp(), 0, cast.walls,
+              cast.contacts, GroundGrids::enabled};
+    if (now.gridsOn) now.grids = eng::Engine::Current().GetModule<GroundGrids>().changeStamp();
+    if (!kept || !(now == keptStamp)) {
+        kept.reset();
+        kept = std::make_unique<Geometry>(cast);
+        keptStamp = now;
+    }
+    return *kept;
+}
+
+// What every leg of one plan shares, read once.
+struct Plan {
+    std::optional<Geometry> own;  // without the shortcuts, read for this plan alone
+    const Geometry& geo;
+    const Walls& walls;
+    const Flier& flier;
+    const eng::Object* target;
+
+    Plan(const Flier& flier_, const eng::Object* target_)
+        : geo(Read(own)), walls(geo.walls), flier(flier_), target(target_) {}
+
+    static const Geometry& Read(std::optional<Geometry>& own) {
+        const Caster cast = Caster::Current();
+        if (PlanShortcuts::enabled) return Shared(cast);
+        return own.emplace(cast);
+    }
 
     // The step map's flags for a step: all of them where it can't tell.
     uint32_t Flags(eng::Vec2 here, eng::Vec2 d) const {
-        if (!mapped || Tiny(d)) return StepMap::kAll;
+        if (!geo.mapped || Tiny(d)) return StepMap::kAll;
         const eng::Vec2 next = here + d;
-        return map.Flags({std::min(here.x, next.x), std::min(here.y, next.y)},
-                         {std::max(here.x, next.x), std::max(here.y, next.y)});
+        return geo.map.Flags({std::min(here.x, next.x), std::min(here.y, next.y)},
+                             {std::max(here.x, next.x), std::max(here.y, next.y)});
     }
 
     // The contact collider on the step, if any.
     eng::RaycastHit2D Contact(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
-        if (shortcuts) {
+        const Caster& cast = geo.cast;
+        if (geo.shortcuts) {
             if (Tiny(d)) return cast.Cast(here, d, cast.contacts);
             if (!(flags & StepMap::kContacts)) return {};
-            return contacts.RaycastAlong(here, d);
+            return geo.contacts.RaycastAlong(here, d);
         }
-        if (!contactReach.MayHit(here, here + d)) return {};
+        if (!geo.contactReach.MayHit(here, here + d)) return {};
         return cast.Cast(here, d, cast.contacts);
     }
 

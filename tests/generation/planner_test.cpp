@@ -5,6 +5,7 @@
 
 #include "PlannerFixture.h"
 #include "frame/Helpers.h"
+#include "generation/PlanShortcuts.h"
 
 namespace planner_test {
 namespace {
@@ -171,6 +172,52 @@ TEST_F(Planner, TheSegmentTestsFindContactsAndWalls) {
         << "any collider of the layer: whose it is, is the caller's question";
     EXPECT_TRUE(TrajectoryMapper::CheckForWalls({4, 0}, {6, 0})) << "any collider of the layer";
     EXPECT_FALSE(TrajectoryMapper::CheckForWalls({0, 0}, {4, 0}));
+}
+
+// Plans in a row share what they read of the world, yet each flies the world as it stands when
+// it is made, as a plan asking Box2D for every ray does: after a wall moves, goes, comes and a
+// contact goes.
+TEST_F(Planner, EachPlanFliesTheWorldAsItStandsNow) {
+    auto* wall = Box({1, 0}, {0.2f, 4});
+    auto* contact = Circle({-0.6f, 0.29f}, 0.15f);
+    const bool shortcuts = Lyren::PlanShortcuts::enabled;
+    auto plan = [&](bool quick) {
+        Lyren::PlanShortcuts::enabled = quick;
+        Trajectory t = Plan({0, 0}, {5, 3}, 2, Bouncy());
+        Lyren::PlanShortcuts::enabled = shortcuts;
+        return t;
+    };
+    auto expectAsBox2D = [&](const Trajectory& t, const char* after) {
+        Trajectory want = plan(false);
+        EXPECT_EQ(t.colliders, want.colliders) << after;
+        EXPECT_EQ(t.succeeded, want.succeeded) << after;
+        EXPECT_EQ(t.positions, want.positions) << after;
+    };
+    Trajectory before = plan(true);
+    ASSERT_EQ(before.colliders, std::vector<eng::Collider*>{wall});
+    EXPECT_TRUE(before.succeeded);
+    expectAsBox2D(before, "at first");
+
+    wall->object->SetPosition({1.5f, 0, 0});
+    physics.SyncTransforms();
+    Trajectory moved = plan(true);
+    EXPECT_NE(moved.positions, before.positions);
+    expectAsBox2D(moved, "the wall moved");
+
+    wall->SetEnabled(false);
+    Trajectory gone = plan(true);
+    EXPECT_TRUE(gone.colliders.empty());
+    expectAsBox2D(gone, "the wall switched off");
+
+    auto* other = Box({0.8f, 0}, {0.2f, 4});
+    Trajectory back = plan(true);
+    EXPECT_EQ(back.colliders, std::vector<eng::Collider*>{other});
+    expectAsBox2D(back, "another wall added");
+
+    contact->SetEnabled(false);
+    Trajectory unreached = plan(true);
+    EXPECT_FALSE(unreached.succeeded);
+    expectAsBox2D(unreached, "the contact switched off");
 }
 
 }  // namespace
