@@ -346,9 +346,14 @@ struct Plan {
     const Walls& walls;
     const Flier& flier;
     const eng::Object* target;
+    float gravity;  // the length of the physics gravity, which the arcs fall by
 
     Plan(const Flier& flier_, const eng::Object* target_)
-        : geo(Read(own)), walls(geo.walls), flier(flier_), target(target_) {}
+        : geo(Read(own)),
+          walls(geo.walls),
+          flier(flier_),
+          target(target_),
+          gravity(geo.cast.physics.gravity().Magnitude()) {}
 
     static const Geometry& Read(std::optional<Geometry>& own) {
         const Caster cast = Caster::Current();
@@ -409,7 +414,7 @@ struct Plan {
 
 Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
                 Trajectory& trajectory, int remainingBounces) {
-    ArcSampler arc(pos, vel, TrajectoryMapper::kSampleStep);
+    ArcSampler arc(pos, vel, TrajectoryMapper::kSampleStep, plan.gravity);
     for (int a = 0; a + 1 < iterations; ++a) {
         const eng::Vec2 here = arc.point();
         arc.Advance();
@@ -526,7 +531,9 @@ eng::Vec2 TrajectoryMapper::RadialLaunch(int i, int testCount, float speed) {
 void TrajectoryMapper::Search() {
     if (finished()) return;
     TestRadial(testsPerFrame, SpeedOfFrame(currentFrame));
-    PlotSolutions();
+    // The groups this frame added to; the others' hulls stand.
+    if (solutions)
+        for (auto& [key, group] : *solutions) group->UpdateHull(*this);
     currentFrame += 1;
 }
 
@@ -540,7 +547,9 @@ int TrajectoryMapper::TestRadial(int testCount, float speed) {
         eng::Vec2 vel = RadialLaunch(i, testCount, speed);
         // A path that wasn't kept leaves its room to the next.
         path.Reset(basePosition, vel);
-        path.positions.reserve(size_t(kSearchPoints + std::max(0, allowedBounces)));
+        // Each bounce adds a point and a wall, and the wall that ends a path one more.
+        const size_t bounces = size_t(std::max(0, allowedBounces));
+        path.Reserve(size_t(kSearchPoints) + bounces, bounces + 1);
         Leg(plan, basePosition, vel, kSearchPoints, path, allowedBounces);
         if (path.succeeded) SaveTrajectory(std::move(path));
     }
