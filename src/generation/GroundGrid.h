@@ -86,6 +86,19 @@ class GroundGrid {
             return k;
         }
     };
+    // Each slice of a fine raster along one axis, and the one cell (column or row) it lies in,
+    // well clear of the lines either side; a point in such a column and row is in that one cell
+    // and touches no other, so one look tells whether it is in the ground.
+    struct Clear {
+        std::vector<int> cell;  // per slice: the cell, or -1 where a line is too near
+        float from = 0, inv = 0;
+        void Read(const std::vector<float>& lines, float slice);
+        int At(float v) const {
+            // v is on the grid, so the slice is never before the first.
+            const size_t k = std::min(size_t((v - from) * inv), cell.size() - 1);
+            return cell[k];
+        }
+    };
     // The column (row) span of a coordinate: the one cell holding it, or the two beside a line.
     static void Span(const std::vector<float>& lines, const Finder& f, float v, int& lo, int& hi);
 
@@ -98,6 +111,7 @@ class GroundGrid {
     std::vector<char> solid_;
     int nx_ = 0, ny_ = 0;
     std::vector<eng::Bounds2D> boxes_;  // the ground's rectangles, in the body's frame
+    Clear xc_, yc_;
 };
 
 // The grids of the ground of one engine, registered by whoever writes ground.
