@@ -115,8 +115,12 @@ class StepMap {
         while (double((hi.x - lo.x) / cell_ + 1) * double((hi.y - lo.y) / cell_ + 1) > 1 << 18)
             cell_ *= 2;
         inv_ = 1 / cell_;
-        nx_ = int((hi.x - lo.x) * inv_) + 1;
-        ny_ = int((hi.y - lo.y) * inv_) + 1;
+        // Empty cells all round, so that a step near the colliders finds its cells without
+        // clamping them to the map.
+        base_ = {lo.x - float(kPad) * cell_, lo.y - float(kPad) * cell_};
+        nx_ = int((hi.x - lo.x) * inv_) + 2 * kPad + 2;
+        ny_ = int((hi.y - lo.y) * inv_) + 2 * kPad + 2;
+        top_ = {base_.x + float(nx_ - 2) * cell_, base_.y + float(ny_ - 2) * cell_};
         cells_.assign(size_t(nx_) * size_t(ny_), 0);
         for (const Marked& m : boxes_) {
             int i0 = X(m.box.lowerBound.x), i1 = X(m.box.upperBound.x);
@@ -128,10 +132,15 @@ class StepMap {
     }
     // The flags of every cell the box [lo, hi] meets.
     uint32_t Flags(eng::Vec2 lo, eng::Vec2 hi) const {
-        if (cells_.empty() || hi.x < origin_.x || hi.y < origin_.y || lo.x > far_.x ||
-            lo.y > far_.y)
-            return 0;
-        int i0 = X(lo.x), i1 = X(hi.x), j0 = Y(lo.y), j1 = Y(hi.y);
+        if (hi.x < origin_.x || hi.y < origin_.y || lo.x > far_.x || lo.y > far_.y) return 0;
+        int i0, i1, j0, j1;
+        if (lo.x >= base_.x && lo.y >= base_.y && hi.x < top_.x && hi.y < top_.y) {
+            i0 = int((lo.x - base_.x) * inv_), i1 = int((hi.x - base_.x) * inv_);
+            j0 = int((lo.y - base_.y) * inv_), j1 = int((hi.y - base_.y) * inv_);
+        } else {
+            if (cells_.empty()) return 0;
+            i0 = X(lo.x), i1 = X(hi.x), j0 = Y(lo.y), j1 = Y(hi.y);
+        }
         uint32_t flags = 0;
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) flags |= cells_[size_t(j) * size_t(nx_) + size_t(i)];
@@ -146,12 +155,14 @@ class StepMap {
     static int Cell(float v, int count) {
         return !(v > 0) ? 0 : v >= float(count - 1) ? count - 1 : int(v);
     }
-    int X(float x) const { return Cell((x - origin_.x) * inv_, nx_); }
-    int Y(float y) const { return Cell((y - origin_.y) * inv_, ny_); }
+    int X(float x) const { return Cell((x - base_.x) * inv_, nx_); }
+    int Y(float y) const { return Cell((y - base_.y) * inv_, ny_); }
 
+    static constexpr int kPad = 8;
     std::vector<Marked> boxes_;
     std::vector<uint32_t> cells_;
-    eng::Vec2 origin_, far_;
+    eng::Vec2 origin_, far_;  // around the boxes
+    eng::Vec2 base_, top_;    // the corner of the first cell; below top_ no cell needs clamping
     float cell_ = 1, inv_ = 1;
     int nx_ = 0, ny_ = 0;
 };
