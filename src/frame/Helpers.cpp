@@ -58,10 +58,13 @@ float PhysicsGravity() {
 }  // namespace
 
 ArcSampler::ArcSampler(Vec2 start, Vec2 velocity, float timeStep)
+    : ArcSampler(start, velocity, timeStep, PhysicsGravity()) {}
+
+ArcSampler::ArcSampler(Vec2 start, Vec2 velocity, float timeStep, float gravity)
     : x0_(start.x),
       y0_(start.y),
       speed_(velocity.Magnitude()),
-      g_(PhysicsGravity()),
+      g_(gravity),
       step_(timeStep),
       point_(start) {
     float angle = std::atan2(velocity.y, velocity.x);

@@ -34,6 +34,9 @@ struct Bounds {
 class ArcSampler {
   public:
     ArcSampler(eng::Vec2 start, eng::Vec2 velocity, float timeStep);
+    // The same under a gravity of `gravity` (a magnitude) instead of the physics' own: for a
+    // caller that sampled many arcs and read it once.
+    ArcSampler(eng::Vec2 start, eng::Vec2 velocity, float timeStep, float gravity);
     // The point of the current sample; the first is the start.
     eng::Vec2 point() const { return point_; }
     // On to the next sample.

@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 #include "engine/physics/CompositeCollider2D.h"
 
@@ -48,8 +50,37 @@ void GroundGrid::Read() {
         for (int j = j0; j < j1; ++j)
             for (int i = i0; i < i1; ++i) solid_[size_t(j) * size_t(nx_) + size_t(i)] = 1;
     }
+    // Slices a sixteenth of the narrowest cell: only points that near a line ask the lines.
+    float gap = xs_.empty() ? 0 : xs_.back() - xs_.front();
+    for (const std::vector<float>* lines : {&xs_, &ys_})
+        for (size_t k = 1; k < lines->size(); ++k)
+            gap = std::min(gap, (*lines)[k] - (*lines)[k - 1]);
+    xc_.Read(xs_, gap / 16);
+    yc_.Read(ys_, gap / 16);
     builds_ = ground_->builds();
     read_ = true;
+}
+
+void GroundGrid::Clear::Read(const std::vector<float>& lines, float slice) {
+    cell.clear();
+    from = inv = 0;
+    if (lines.size() < 2) return;
+    const float extent = lines.back() - lines.front();
+    // At most a few thousand slices however wide the ground.
+    slice = std::max({slice, extent / 4096, 1e-4f});
+    from = lines.front();
+    inv = 1 / slice;
+    // Far wider than any rounding in finding a coordinate's slice.
+    const float margin = 1e-5f * (1 + std::fabs(from) + extent);
+    const size_t slices = size_t(extent * inv) + 1;
+    cell.resize(slices);
+    size_t i = 0;  // the last line at or before the slice's start
+    for (size_t k = 0; k < slices; ++k) {
+        const float lo = from + float(k) * slice - margin, hi = lo + slice + 2 * margin;
+        while (i + 1 < lines.size() && lines[i + 1] <= lo) ++i;
+        const bool clear = lines[i] < lo && i + 1 < lines.size() && lines[i + 1] > hi;
+        cell[k] = clear ? int(i) : -1;
+    }
 }
 
 bool GroundGrid::Refresh() {
@@ -96,6 +127,7 @@ bool GroundGrid::Contains(eng::Vec2 world) const {
     if (nx_ == 0 || ny_ == 0) return false;
     float x = world.x - at_.x, y = world.y - at_.y;
     if (x < xs_.front() || x > xs_.back() || y < ys_.front() || y > ys_.back()) return false;
+    if (const int i = xc_.At(x), j = yc_.At(y); i >= 0 && j >= 0) return Solid(i, j);
     int i0, i1, j0, j1;
     Span(xs_, xf_, x, i0, i1);
     Span(ys_, yf_, y, j0, j1);
@@ -184,20 +216,28 @@ eng::RaycastHit2D GroundGrid::CastFromOutside(eng::Vec2 origin, eng::Vec2 dir, f
     return {};
 }
 
+uint64_t GroundGrids::NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void GroundGrids::Register(const eng::CompositeCollider2D& ground) {
     for (const auto& g : grids_)
         if (&g->ground() == &ground) return;
     grids_.push_back(std::make_unique<GroundGrid>(ground));
+    stamp_ = NextStamp();
 }
 
 void GroundGrids::Unregister(const eng::CompositeCollider2D& ground) {
-    std::erase_if(grids_, [&](const auto& g) { return &g->ground() == &ground; });
+    if (std::erase_if(grids_, [&](const auto& g) { return &g->ground() == &ground; }))
+        stamp_ = NextStamp();
 }
 
 void GroundGrids::ComponentDestroyed(eng::Component* c) {
-    std::erase_if(grids_, [&](const auto& g) {
-        return static_cast<const eng::Component*>(&g->ground()) == c;
-    });
+    if (std::erase_if(grids_, [&](const auto& g) {
+            return static_cast<const eng::Component*>(&g->ground()) == c;
+        }))
+        stamp_ = NextStamp();
 }
 
 void GroundGrids::Current(uint32_t layerMask, std::vector<const GroundGrid*>& grids,

@@ -86,6 +86,19 @@ class GroundGrid {
             return k;
         }
     };
+    // Each slice of a fine raster along one axis, and the one cell (column or row) it lies in,
+    // well clear of the lines either side; a point in such a column and row is in that one cell
+    // and touches no other, so one look tells whether it is in the ground.
+    struct Clear {
+        std::vector<int> cell;  // per slice: the cell, or -1 where a line is too near
+        float from = 0, inv = 0;
+        void Read(const std::vector<float>& lines, float slice);
+        int At(float v) const {
+            // v is on the grid, so the slice is never before the first.
+            const size_t k = std::min(size_t((v - from) * inv), cell.size() - 1);
+            return cell[k];
+        }
+    };
     // The column (row) span of a coordinate: the one cell holding it, or the two beside a line.
     static void Span(const std::vector<float>& lines, const Finder& f, float v, int& lo, int& hi);
 
@@ -98,6 +111,7 @@ class GroundGrid {
     std::vector<char> solid_;
     int nx_ = 0, ny_ = 0;
     std::vector<eng::Bounds2D> boxes_;  // the ground's rectangles, in the body's frame
+    Clear xc_, yc_;
 };
 
 // The grids of the ground of one engine, registered by whoever writes ground.
@@ -115,11 +129,16 @@ class GroundGrids : public eng::EngineModule {
     void Current(uint32_t layerMask, std::vector<const GroundGrid*>& grids,
                  std::vector<const eng::Collider*>& covered);
     size_t size() const { return grids_.size(); }
+    // A number that changes whenever a grid is registered or goes; no two modules share one.
+    uint64_t changeStamp() const { return stamp_; }
 
     void ComponentDestroyed(eng::Component* c) override;
 
   private:
+    static uint64_t NextStamp();
+
     std::vector<std::unique_ptr<GroundGrid>> grids_;
+    uint64_t stamp_ = NextStamp();
 };
 
 }  // namespace Lyren

@@ -43,11 +43,20 @@ eng::Vec2 SearchedSolution::GetPullPoint(const Trajectory& t) const {
     return -u * (pulled * reach.maxPull);
 }
 
+void SearchedSolution::UpdateHull(const TrajectoryMapper& tm_) {
+    if (hulledPaths_ != 0 && hulledPaths_ == trajectories.size() &&
+        hulledTarget_ == tm_.targetPos())
+        return;
+    CalculateHull(tm_);
+}
+
 void SearchedSolution::CalculateHull(const TrajectoryMapper& tm_) {
     hullTrajectories = ConvexHull::ComputeHullTrajectories(trajectories);
+    const eng::Vec2 target = tm_.targetPos();
+    hulledPaths_ = trajectories.size();
+    hulledTarget_ = target;
     if (trajectories.empty()) return;
     smallest = largest = &trajectories.front();
-    const eng::Vec2 target = tm_.targetPos();
     auto end = [&](const Trajectory* x) {
         eng::Vec2 last = x->positions.empty() ? x->initPos : x->positions.back();
         return (last - target).Normalized();

@@ -34,6 +34,13 @@ class SearchedSolution {
     // The drag offset that launches `t`, pointing away from its launch direction.
     eng::Vec2 GetPullPoint(const Trajectory& t) const;
     void CalculateHull(const TrajectoryMapper& tm);
+    // The same, unless the hull already stands for these paths and this target: a search
+    // re-hulls only the groups its frame added to.
+    void UpdateHull(const TrajectoryMapper& tm);
+
+  private:
+    size_t hulledPaths_ = 0;  // how many paths the hull was worked out over, 0 for none
+    eng::Vec2 hulledTarget_;
 };
 
 }  // namespace Lyren

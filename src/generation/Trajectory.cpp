@@ -21,6 +21,12 @@ void Trajectory::Reset(eng::Vec2 start, eng::Vec2 velocity) {
     colliderIds_.clear();
 }
 
+void Trajectory::Reserve(size_t points, size_t walls) {
+    positions.reserve(points);
+    colliders.reserve(walls);
+    colliderIds_.reserve(walls);
+}
+
 void Trajectory::AddCollider(eng::Collider* c) {
     colliders.push_back(c);
     colliderIds_.push_back(c ? c->id() : 0);

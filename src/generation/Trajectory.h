@@ -32,6 +32,8 @@ class Trajectory {
     // The path made anew from `start` at `velocity`, as the constructor makes it, keeping the
     // room its lists had (a planner trying many paths in a row allocates nothing for them).
     void Reset(eng::Vec2 start, eng::Vec2 velocity);
+    // Makes room for `points` positions and `walls` walls.
+    void Reserve(size_t points, size_t walls);
     void Add(eng::Vec2 position) { positions.push_back(position); }
     // Keeps the wall's identifier too, so the key below never reads a collider that has gone.
     void AddCollider(eng::Collider* c);

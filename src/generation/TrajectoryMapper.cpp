@@ -1,6 +1,8 @@
 #include "generation/TrajectoryMapper.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -113,8 +115,12 @@ class StepMap {
         while (double((hi.x - lo.x) / cell_ + 1) * double((hi.y - lo.y) / cell_ + 1) > 1 << 18)
             cell_ *= 2;
         inv_ = 1 / cell_;
-        nx_ = int((hi.x - lo.x) * inv_) + 1;
-        ny_ = int((hi.y - lo.y) * inv_) + 1;
+        // Empty cells all round, so that a step near the colliders finds its cells without
+        // clamping them to the map.
+        base_ = {lo.x - float(kPad) * cell_, lo.y - float(kPad) * cell_};
+        nx_ = int((hi.x - lo.x) * inv_) + 2 * kPad + 2;
+        ny_ = int((hi.y - lo.y) * inv_) + 2 * kPad + 2;
+        top_ = {base_.x + float(nx_ - 2) * cell_, base_.y + float(ny_ - 2) * cell_};
         cells_.assign(size_t(nx_) * size_t(ny_), 0);
         for (const Marked& m : boxes_) {
             int i0 = X(m.box.lowerBound.x), i1 = X(m.box.upperBound.x);
@@ -126,10 +132,15 @@ class StepMap {
     }
     // The flags of every cell the box [lo, hi] meets.
     uint32_t Flags(eng::Vec2 lo, eng::Vec2 hi) const {
-        if (cells_.empty() || hi.x < origin_.x || hi.y < origin_.y || lo.x > far_.x ||
-            lo.y > far_.y)
-            return 0;
-        int i0 = X(lo.x), i1 = X(hi.x), j0 = Y(lo.y), j1 = Y(hi.y);
+        if (hi.x < origin_.x || hi.y < origin_.y || lo.x > far_.x || lo.y > far_.y) return 0;
+        int i0, i1, j0, j1;
+        if (lo.x >= base_.x && lo.y >= base_.y && hi.x < top_.x && hi.y < top_.y) {
+            i0 = int((lo.x - base_.x) * inv_), i1 = int((hi.x - base_.x) * inv_);
+            j0 = int((lo.y - base_.y) * inv_), j1 = int((hi.y - base_.y) * inv_);
+        } else {
+            if (cells_.empty()) return 0;
+            i0 = X(lo.x), i1 = X(hi.x), j0 = Y(lo.y), j1 = Y(hi.y);
+        }
         uint32_t flags = 0;
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) flags |= cells_[size_t(j) * size_t(nx_) + size_t(i)];
@@ -144,12 +155,14 @@ class StepMap {
     static int Cell(float v, int count) {
         return !(v > 0) ? 0 : v >= float(count - 1) ? count - 1 : int(v);
     }
-    int X(float x) const { return Cell((x - origin_.x) * inv_, nx_); }
-    int Y(float y) const { return Cell((y - origin_.y) * inv_, ny_); }
+    int X(float x) const { return Cell((x - base_.x) * inv_, nx_); }
+    int Y(float y) const { return Cell((y - base_.y) * inv_, ny_); }
 
+    static constexpr int kPad = 8;
     std::vector<Marked> boxes_;
     std::vector<uint32_t> cells_;
-    eng::Vec2 origin_, far_;
+    eng::Vec2 origin_, far_;  // around the boxes
+    eng::Vec2 base_, top_;    // the corner of the first cell; below top_ no cell needs clamping
     float cell_ = 1, inv_ = 1;
     int nx_ = 0, ny_ = 0;
 };
@@ -282,8 +295,8 @@ Trajectory TrajectoryMapper::ComputeTrajectory(eng::Vec2 pos, const Flier& flier
 
 namespace {
 
-// What every leg of one plan shares, read once.
-struct Plan {
+// What the plans read of the world: the walls, the contacts and the step map over them.
+struct Geometry {
     Caster cast;
     Walls walls;
     bool shortcuts;
@@ -291,17 +304,13 @@ struct Plan {
     eng::ShapeIndex contacts;
     StepMap map;
     bool mapped = false;  // whether the step map may rule steps out
-    const Flier& flier;
-    const eng::Object* target;
 
-    Plan(const Flier& flier_, const eng::Object* target_)
-        : cast(Caster::Current()),
+    explicit Geometry(const Caster& cast_)
+        : cast(cast_),
           walls(cast),
           shortcuts(PlanShortcuts::enabled),
           contactReach(shortcuts ? Reach(std::vector<eng::Bounds2D>{})
-                                 : Reach(cast, cast.contacts)),
-          flier(flier_),
-          target(target_) {
+                                 : Reach(cast, cast.contacts)) {
         if (!shortcuts) return;
         contacts.Read(cast.physics, cast.contacts, {}, kIndexCell);
         walls.Mark(map);
@@ -312,23 +321,74 @@ struct Plan {
         // Merged ground the grids don't stand for has an inside the map doesn't show.
         mapped = !walls.hasInsides() && !contacts.hasInsides();
     }
+    Geometry(const Geometry&) = delete;
+    Geometry& operator=(const Geometry&) = delete;
+};
+
+// With the shortcuts, what was read stays while the world and the ground's grids stand as they
+// were: plans in a row (a search's frames, a climb's launches) read it once. One a thread, as
+// an index serves one thread.
+const Geometry& Shared(const Caster& cast) {
+    struct Stamp {
+        const eng::Physics2D* physics = nullptr;
+        uint64_t world = 0, grids = 0;
+        uint32_t walls = 0, contacts = 0;
+        bool gridsOn = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    thread_local std::unique_ptr<Geometry> kept;
+    thread_local Stamp keptStamp;
+    cast.physics.PrepareQueries();
+    Stamp now{&cast.physics, cast.physics.changeStamp(), 0, cast.walls,
+              cast.contacts, GroundGrids::enabled};
+    if (now.gridsOn) now.grids = eng::Engine::Current().GetModule<GroundGrids>().changeStamp();
+    if (!kept || !(now == keptStamp)) {
+        kept.reset();
+        kept = std::make_unique<Geometry>(cast);
+        keptStamp = now;
+    }
+    return *kept;
+}
+
+// What every leg of one plan shares, read once.
+struct Plan {
+    std::optional<Geometry> own;  // without the shortcuts, read for this plan alone
+    const Geometry& geo;
+    const Walls& walls;
+    const Flier& flier;
+    const eng::Object* target;
+    float gravity;  // the length of the physics gravity, which the arcs fall by
+
+    Plan(const Flier& flier_, const eng::Object* target_)
+        : geo(Read(own)),
+          walls(geo.walls),
+          flier(flier_),
+          target(target_),
+          gravity(geo.cast.physics.gravity().Magnitude()) {}
+
+    static const Geometry& Read(std::optional<Geometry>& own) {
+        const Caster cast = Caster::Current();
+        if (PlanShortcuts::enabled) return Shared(cast);
+        return own.emplace(cast);
+    }
 
     // The step map's flags for a step: all of them where it can't tell.
     uint32_t Flags(eng::Vec2 here, eng::Vec2 d) const {
-        if (!mapped || Tiny(d)) return StepMap::kAll;
+        if (!geo.mapped || Tiny(d)) return StepMap::kAll;
         const eng::Vec2 next = here + d;
-        return map.Flags({std::min(here.x, next.x), std::min(here.y, next.y)},
-                         {std::max(here.x, next.x), std::max(here.y, next.y)});
+        return geo.map.Flags({std::min(here.x, next.x), std::min(here.y, next.y)},
+                             {std::max(here.x, next.x), std::max(here.y, next.y)});
     }
 
     // The contact collider on the step, if any.
     eng::RaycastHit2D Contact(eng::Vec2 here, eng::Vec2 d, uint32_t flags) const {
-        if (shortcuts) {
+        const Caster& cast = geo.cast;
+        if (geo.shortcuts) {
             if (Tiny(d)) return cast.Cast(here, d, cast.contacts);
             if (!(flags & StepMap::kContacts)) return {};
-            return contacts.RaycastAlong(here, d);
+            return geo.contacts.RaycastAlong(here, d);
         }
-        if (!contactReach.MayHit(here, here + d)) return {};
+        if (!geo.contactReach.MayHit(here, here + d)) return {};
         return cast.Cast(here, d, cast.contacts);
     }
 
@@ -365,7 +425,7 @@ struct Plan {
 
 Trajectory& Leg(const Plan& plan, eng::Vec2 pos, eng::Vec2 vel, int iterations,
                 Trajectory& trajectory, int remainingBounces) {
-    ArcSampler arc(pos, vel, TrajectoryMapper::kSampleStep);
+    ArcSampler arc(pos, vel, TrajectoryMapper::kSampleStep, plan.gravity);
     for (int a = 0; a + 1 < iterations; ++a) {
         const eng::Vec2 here = arc.point();
         arc.Advance();
@@ -482,7 +542,9 @@ eng::Vec2 TrajectoryMapper::RadialLaunch(int i, int testCount, float speed) {
 void TrajectoryMapper::Search() {
     if (finished()) return;
     TestRadial(testsPerFrame, SpeedOfFrame(currentFrame));
-    PlotSolutions();
+    // The groups this frame added to; the others' hulls stand.
+    if (solutions)
+        for (auto& [key, group] : *solutions) group->UpdateHull(*this);
     currentFrame += 1;
 }
 
@@ -496,7 +558,9 @@ int TrajectoryMapper::TestRadial(int testCount, float speed) {
         eng::Vec2 vel = RadialLaunch(i, testCount, speed);
         // A path that wasn't kept leaves its room to the next.
         path.Reset(basePosition, vel);
-        path.positions.reserve(size_t(kSearchPoints + std::max(0, allowedBounces)));
+        // Each bounce adds a point and a wall, and the wall that ends a path one more.
+        const size_t bounces = size_t(std::max(0, allowedBounces));
+        path.Reserve(size_t(kSearchPoints) + bounces, bounces + 1);
         Leg(plan, basePosition, vel, kSearchPoints, path, allowedBounces);
         if (path.succeeded) SaveTrajectory(std::move(path));
     }

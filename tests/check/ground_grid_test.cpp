@@ -14,6 +14,9 @@
 #include "check/ClimbTower.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CompositeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "generation/GroundGrid.h"
 #include "generation/PlanShortcuts.h"
 #include "generation/TrajectoryMapper.h"
@@ -161,4 +164,56 @@ TEST(GroundGrid, PlansAsBox2DOnEveryBuiltInWorld) {
         EXPECT_EQ(failures, 0) << world.name;
     }
     EXPECT_GT(compared, 0) << "no built-in world to plan on";
+}
+
+// A point is in the ground when one of its closed rectangles holds it: on the lines between
+// cells, a hair either side of them and all over the ground, with a hole, a notch and cells that
+// meet only at a corner, on a body away from the origin.
+TEST(GroundGrid, ContainsThePointsOfItsClosedRectangles) {
+    eng::SetLogEcho(false);
+    eng::Engine e;
+    eng::Object* ground = e.CreateObject("Ground");
+    ground->SetPosition({0.37f, -1.3f, 0});
+    ground->AddComponent<eng::Rigidbody2D>()->SetBodyType(eng::RigidbodyType2D::Static);
+    auto* merged = ground->AddComponent<eng::CompositeCollider2D>();
+    constexpr float kTile = 0.16f;
+    const char* rows[] = {"#....#", "##.###", "#.#..#", "######"};  // top row first
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; rows[r][c]; ++c) {
+            if (rows[r][c] != '#') continue;
+            eng::Object* o = e.CreateObject("Tile", ground);
+            o->localPosition = {(float(c) + 0.5f) * kTile, (3.5f - float(r)) * kTile, 0};
+            auto* b = o->AddComponent<eng::BoxCollider2D>();
+            b->size = {kTile, kTile};
+            b->usedByComposite = true;
+        }
+    merged->GenerateGeometry();
+    GroundGrid grid(*merged);
+    ASSERT_TRUE(grid.Refresh());
+    const Vec2 at = {0.37f, -1.3f};
+    auto expected = [&](Vec2 p) {
+        const Vec2 l = {p.x - at.x, p.y - at.y};
+        for (const eng::OutlineRect& r : merged->insideRects())
+            if (l.x >= r.xMin && l.x <= r.xMax && l.y >= r.yMin && l.y <= r.yMax) return true;
+        return false;
+    };
+    // Each line, a hair either side, and a lattice across the whole ground and round it.
+    std::vector<float> xs, ys;
+    for (const std::vector<float>* lines : {&grid.xs(), &grid.ys()}) {
+        std::vector<float>& out = lines == &grid.xs() ? xs : ys;
+        const float shift = lines == &grid.xs() ? at.x : at.y;
+        for (float v : *lines) {
+            const float w = v + shift;
+            out.insert(out.end(), {w, std::nextafter(w, -1e9f), std::nextafter(w, 1e9f), w - 1e-5f,
+                                   w + 1e-5f});
+        }
+        for (float v = lines->front() - 0.05f; v < lines->back() + 0.05f; v += 0.0137f)
+            out.push_back(v + shift);
+    }
+    int wrong = 0;
+    for (float x : xs)
+        for (float y : ys)
+            if (grid.Contains({x, y}) != expected({x, y}) && ++wrong <= 5)
+                ADD_FAILURE() << "(" << x << ", " << y << "): " << !expected({x, y});
+    EXPECT_EQ(wrong, 0);
 }

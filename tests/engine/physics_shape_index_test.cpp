@@ -146,3 +146,24 @@ TEST_F(ShapeIndexTest, ReadsOnlyItsLayersAndWhatStandsNow) {
     EXPECT_EQ(h.collider, ground);
     EXPECT_EQ(h.distance, 0);
 }
+
+TEST_F(ShapeIndexTest, AnswersRaysFromOverlappingShapesItself) {
+    // Where two tufts overlap, Box2D answers with the one its tree meets first; the index knows
+    // which without asking.
+    const uint32_t mask = 1u << kLayer;
+    ShapeIndex index;
+    index.Read(ph, mask, {skipped}, 0.25f);
+    for (int k = 0; k < 3; ++k) {
+        for (float dy : {-0.03f, 0.f, 0.03f}) {
+            const Vec2 from{0.18f + 0.16f * float(k), 0.26f + dy};
+            for (int a = 0; a < 8; ++a) {
+                const float t = float(a) * 0.785f + 0.2f;
+                const Vec2 d{std::cos(t) * 0.05f, std::sin(t) * 0.05f};
+                const float m = d.Magnitude();
+                ExpectSame(ph.Raycast(from, d / m, m, mask, {skipped}), index.RaycastAlong(from, d),
+                           "RaycastAlong", from, d);
+            }
+        }
+    }
+    EXPECT_EQ(index.handedOn(), 0u);
+}

@@ -30,13 +30,14 @@ inline bool IsMarked(const eng::Collider& c) {
     return c.object->GetComponent<ContactMark>() != nullptr;
 }
 
-struct PlannerWorld : ::testing::Test {
+// The world itself, for tests that make several.
+struct PlannerScene {
     static constexpr int kWallLayer = 8, kContactLayer = 9;
 
     eng::Engine e;
     eng::Physics2D& physics = e.GetModule<eng::Physics2D>();
 
-    PlannerWorld() {
+    PlannerScene() {
         eng::SetLogEcho(false);
         e.layers.SetName(kWallLayer, TrajectoryMapper::kWallLayer);
         e.layers.SetName(kContactLayer, TrajectoryMapper::kContactLayer);
@@ -86,5 +87,7 @@ struct PlannerWorld : ::testing::Test {
                                                    target);
     }
 };
+
+struct PlannerWorld : ::testing::Test, PlannerScene {};
 
 }  // namespace planner_test

@@ -111,6 +111,13 @@ TEST_F(Mapper, ASearchFilesThePathsThatReachTheTargetByTheirWalls) {
         offTheWall |= key == std::to_string(wall->id());
         EXPECT_NE(g->smallest, nullptr);
         EXPECT_FALSE(g->hullTrajectories.empty());
+        // Frames hull only the groups they add to: every hull stands for all its group's paths.
+        const auto hull = g->hullTrajectories;
+        const Trajectory *smallest = g->smallest, *largest = g->largest;
+        g->CalculateHull(*tm);
+        EXPECT_EQ(g->hullTrajectories, hull) << key;
+        EXPECT_EQ(g->smallest, smallest) << key;
+        EXPECT_EQ(g->largest, largest) << key;
     }
     EXPECT_TRUE(straight);
     EXPECT_TRUE(offTheWall);

@@ -1,10 +1,15 @@
 // The path planner: free flight, bounces off level walls, the contacts a path reaches, the
 // bounce impulse and the two segment tests, all planned with plain values.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "PlannerFixture.h"
+#include "engine/physics/CompositeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "frame/Helpers.h"
+#include "generation/GroundGrid.h"
+#include "generation/PlanShortcuts.h"
 
 namespace planner_test {
 namespace {
@@ -171,6 +176,170 @@ TEST_F(Planner, TheSegmentTestsFindContactsAndWalls) {
         << "any collider of the layer: whose it is, is the caller's question";
     EXPECT_TRUE(TrajectoryMapper::CheckForWalls({4, 0}, {6, 0})) << "any collider of the layer";
     EXPECT_FALSE(TrajectoryMapper::CheckForWalls({0, 0}, {4, 0}));
+}
+
+// Plans in a row share what they read of the world, yet each flies the world as it stands when
+// it is made, as a plan asking Box2D for every ray does: after a wall moves, goes, comes and a
+// contact goes.
+TEST_F(Planner, EachPlanFliesTheWorldAsItStandsNow) {
+    auto* wall = Box({1, 0}, {0.2f, 4});
+    auto* contact = Circle({-0.6f, 0.29f}, 0.15f);
+    const bool shortcuts = Lyren::PlanShortcuts::enabled;
+    auto plan = [&](bool quick) {
+        Lyren::PlanShortcuts::enabled = quick;
+        Trajectory t = Plan({0, 0}, {5, 3}, 2, Bouncy());
+        Lyren::PlanShortcuts::enabled = shortcuts;
+        return t;
+    };
+    auto expectAsBox2D = [&](const Trajectory& t, const char* after) {
+        Trajectory want = plan(false);
+        EXPECT_EQ(t.colliders, want.colliders) << after;
+        EXPECT_EQ(t.succeeded, want.succeeded) << after;
+        EXPECT_EQ(t.positions, want.positions) << after;
+    };
+    Trajectory before = plan(true);
+    ASSERT_EQ(before.colliders, std::vector<eng::Collider*>{wall});
+    EXPECT_TRUE(before.succeeded);
+    expectAsBox2D(before, "at first");
+
+    wall->object->SetPosition({1.5f, 0, 0});
+    physics.SyncTransforms();
+    Trajectory moved = plan(true);
+    EXPECT_NE(moved.positions, before.positions);
+    expectAsBox2D(moved, "the wall moved");
+
+    wall->SetEnabled(false);
+    Trajectory gone = plan(true);
+    EXPECT_TRUE(gone.colliders.empty());
+    expectAsBox2D(gone, "the wall switched off");
+
+    auto* other = Box({0.8f, 0}, {0.2f, 4});
+    Trajectory back = plan(true);
+    EXPECT_EQ(back.colliders, std::vector<eng::Collider*>{other});
+    expectAsBox2D(back, "another wall added");
+
+    contact->SetEnabled(false);
+    Trajectory unreached = plan(true);
+    EXPECT_FALSE(unreached.succeeded);
+    expectAsBox2D(unreached, "the contact switched off");
+}
+
+// Whatever changes between two plans, the second flies the world as it then stands, as a plan
+// asking Box2D for every ray does: a wall on a kinematic body, the ground as the screen writer
+// leaves it (tiles merged and registered for its grid) and a contact, each changed one way.
+TEST(PlannerWorldEdits, EachEditIsSeenByTheNextPlan) {
+    struct World : PlannerScene {
+        eng::BoxCollider2D* wall = Box({1, 0}, {0.2f, 4});
+        eng::Rigidbody2D* carrier = wall->object->AddComponent<eng::Rigidbody2D>();
+        eng::CircleCollider2D* contact = Circle({-0.6f, 0.29f}, 0.15f);
+        eng::Object* ground = e.CreateObject("Ground");
+        eng::CompositeCollider2D* merged = nullptr;
+        const float kTile = 0.16f;
+
+        World() {
+            carrier->SetBodyType(eng::RigidbodyType2D::Kinematic);
+            ground->layer = kWallLayer;
+            ground->tag = TrajectoryMapper::kWallTag;
+            ground->AddComponent<eng::Rigidbody2D>()->SetBodyType(eng::RigidbodyType2D::Static);
+            merged = ground->AddComponent<eng::CompositeCollider2D>();
+            for (int i = 0; i < 25; ++i) Tile(i, 0);
+            merged->GenerateGeometry();
+            e.GetModule<Lyren::GroundGrids>().Register(*merged);
+        }
+        // A floor of tiles from x = -3.2, its top at y = -1.
+        eng::BoxCollider2D* Tile(int i, int j) {
+            eng::Object* o = e.CreateObject("Tile", ground);
+            o->layer = kWallLayer;
+            o->localPosition = {-3.2f + (float(i) + 0.5f) * kTile, -1.08f + float(j) * kTile, 0};
+            auto* b = o->AddComponent<eng::BoxCollider2D>();
+            b->size = {kTile, kTile};
+            b->usedByComposite = true;
+            return b;
+        }
+        Trajectory Fly(bool shortcuts) {
+            Lyren::PlanShortcuts::enabled = shortcuts;
+            return Plan({0, 0}, {5, 3}, 2, Bouncy());
+        }
+    };
+    struct Edit {
+        const char* name;
+        std::function<void(World&)> edit;
+    };
+    auto moved = [](eng::Object* o, Vec2 to) {
+        o->SetPosition({to.x, to.y, 0});
+        o->engine().GetModule<eng::Physics2D>().SyncTransforms();
+    };
+    const Edit edits[] = {
+        {"the wall moved",
+         [&](World& w) {
+             moved(w.wall->object, {1.3f, 0});
+         }},
+        {"the wall turned",
+         [](World& w) {
+             w.wall->object->SetRotation(25);
+             w.physics.SyncTransforms();
+         }},
+        {"the wall widened",
+         [](World& w) {
+             w.wall->size = {0.6f, 4};
+             w.physics.SyncTransforms();
+         }},
+        {"the wall's shape shifted",
+         [](World& w) {
+             w.wall->offset = {0.3f, 0};
+             w.physics.SyncTransforms();
+         }},
+        {"the wall switched off", [](World& w) { w.wall->SetEnabled(false); }},
+        {"the wall's object switched off", [](World& w) { w.wall->object->SetActive(false); }},
+        {"the wall destroyed", [](World& w) { w.e.DestroyImmediate(w.wall->object); }},
+        {"the wall on another layer",
+         [](World& w) {
+             w.wall->object->layer = 0;
+             w.physics.SyncTransforms();
+         }},
+        {"the wall no longer level wall", [](World& w) { w.wall->object->tag = "Untagged"; }},
+        {"another wall",
+         [](World& w) {
+             w.Box({0.6f, 0}, {0.2f, 4});
+         }},
+        {"the wall carried by a step",
+         [](World& w) {
+             w.carrier->MovePosition({1.3f, 0.5f});
+             w.physics.Step(0.02f);
+         }},
+        {"the wall's body out of the simulation", [](World& w) { w.carrier->SetSimulated(false); }},
+        {"a floor tile taken", [](World& w) { w.e.DestroyImmediate(w.ground->children()[5]); }},
+        {"a tile laid on the floor", [](World& w) { w.Tile(5, 1); }},
+        {"the floor moved",
+         [&](World& w) {
+             moved(w.ground, {0, 0.3f});
+         }},
+        {"the floor parked", [](World& w) { w.ground->SetActive(false); }},
+        {"the contact moved",
+         [&](World& w) {
+             moved(w.contact->object, {-0.6f, 1.5f});
+         }},
+        {"the contact switched off", [](World& w) { w.contact->SetEnabled(false); }},
+        {"the gravity changed",
+         [](World& w) {
+             w.physics.SetGravity({0, -7});
+         }},
+    };
+    const bool shortcuts = Lyren::PlanShortcuts::enabled;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        World w;
+        const Trajectory before = w.Fly(true);
+        EXPECT_EQ(before.colliders.size(), 2u) << "off the wall and the floor";
+        edit.edit(w);
+        const Trajectory after = w.Fly(true);
+        const Trajectory want = w.Fly(false);
+        EXPECT_EQ(after.colliders, want.colliders);
+        EXPECT_EQ(after.succeeded, want.succeeded);
+        EXPECT_EQ(after.positions, want.positions);
+        EXPECT_NE(want.positions, before.positions) << "the edit changes the flight";
+    }
+    Lyren::PlanShortcuts::enabled = shortcuts;
 }
 
 }  // namespace

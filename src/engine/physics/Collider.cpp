@@ -62,6 +62,7 @@ void Collider::DestroyFixtures() {
     // Newest first: a body finds the fixture to remove by walking its list from the newest.
     for (auto it = fixtures_.rbegin(); it != fixtures_.rend(); ++it) b->DestroyFixture(*it);
     fixtures_.clear();
+    physics_->Changed();
     if (rb_) rb_->ApplyMass();
 }
 
@@ -74,6 +75,7 @@ void Collider::Teardown() {
     if (ownBody_) physics_->world_.DestroyBody(ownBody_);
     ownBody_ = nullptr;
     resolved_ = built_ = false;
+    physics_->Changed();
 }
 
 void Collider::Resolve() {
@@ -109,6 +111,7 @@ void Collider::Resolve() {
     }
     resolved_ = true;
     built_ = false;
+    physics_->Changed();
 }
 
 void Collider::Sync() {
@@ -132,6 +135,7 @@ void Collider::Sync() {
             ownPos_ = rel.t;
             ownRot_ = rot;
             ownBody_->SetTransform(b2Vec2(rel.t.x, rel.t.y), rot * kDeg2Rad);
+            physics_->Changed();
         }
         m = Affine2::Rotation(-rot) * rel;
         m.t = {};
@@ -169,6 +173,7 @@ void Collider::TakeLayer() {
 void Collider::Refilter() {
     TakeLayer();
     for (b2Fixture* f : fixtures_) f->SetFilterData(FixtureFilter(appliedLayer_));
+    physics_->Changed();
 }
 
 void Collider::CreateFixtures(b2Body* b) {
@@ -190,6 +195,7 @@ void Collider::AddFixture(b2Body* b, const b2Shape& shape) {
     def.filter = FixtureFilter(object->layer);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixtures_.push_back(b->CreateFixture(&def));
+    physics_->Changed();
 }
 
 // ---- queries on this collider alone --------------------------------------------------------

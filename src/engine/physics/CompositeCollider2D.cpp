@@ -101,6 +101,7 @@ void CompositeCollider2D::GenerateGeometry() {
 
 void CompositeCollider2D::CreateFixtures(b2Body* b) {
     ++builds_;
+    physics()->Changed();  // its inside changes with it
     std::vector<OutlineRect>& rects = rects_;
     rects.clear();
     kept_.Clear();

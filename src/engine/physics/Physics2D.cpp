@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
@@ -20,6 +21,11 @@ Physics2D::Physics2D(Engine& e) : EngineModule(e), world_(b2Vec2(0, -9.81f)) {
 }
 
 Physics2D::~Physics2D() = default;
+
+uint64_t Physics2D::NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 Vec2 Physics2D::gravity() const {
     b2Vec2 g = world_.GetGravity();
@@ -51,6 +57,7 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
         layerMasks_[b] |= 1u << a;
     }
     filterEpoch_++;  // every fixture is refiltered at the next sync
+    Changed();
 }
 
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) const {
@@ -81,6 +88,7 @@ void Physics2D::ListCollider(Collider* c) {
     c->listIndex_ = int(list.size());
     list.push_back(c);
     c->listed_ = true;
+    Changed();
 }
 
 void Physics2D::UnlistCollider(Collider* c) {
@@ -96,6 +104,7 @@ void Physics2D::UnlistCollider(Collider* c) {
     list.pop_back();
     c->listed_ = false;
     c->listIndex_ = -1;
+    Changed();
 }
 
 void Physics2D::MarkPending(Collider* c) {
@@ -137,6 +146,7 @@ void Physics2D::ComponentDestroyed(Component* c) {
 
 uint64_t Physics2D::FlushPending(const CompositeCollider2D* only) {
     const uint64_t flush = ++flushes_;
+    Changed();
     // New colliders may sit under bodies that moved since the last step. Swapped, not moved
     // out, so neither list gives up the room it has grown.
     flushing_.swap(pending_);
@@ -186,6 +196,7 @@ CompositeCollider2D* Physics2D::CompositeOn(Rigidbody2D* rb) {
 }
 
 void Physics2D::SyncTransforms() {
+    Changed();
     for (Collider* c : pending_) c->pending_ = false;
     pending_.clear();
     for (Rigidbody2D* rb : bodies_)
@@ -198,11 +209,12 @@ void Physics2D::SyncTransforms() {
 
 void Physics2D::Step(float dt) {
     if (dt <= 0) return;
-    SyncTransforms();
+    SyncTransforms();  // and the step moves bodies: a new stamp either way
     for (Rigidbody2D* rb : bodies_)
         if (rb->body_) rb->PrepareStep(dt);
     for (size_t i = 0; i < pointEffectors_.size(); ++i) pointEffectors_[i]->Apply(*this);
     world_.Step(dt, velocityIterations, positionIterations);
+    Changed();
     for (Rigidbody2D* rb : bodies_)
         if (rb->body_) rb->FinishStep();
     tracker_.Update(*this);

@@ -55,6 +55,11 @@ class Physics2D : public EngineModule {
     // Brings the world to what the next query would see (colliders switched on or changed since
     // the last step), as every query does first: for callers that read bodies themselves.
     void PrepareQueries() { Flush(); }
+    // A number that changes whenever the world changes in a way queries may see (a step, a sync, a
+    // body or fixture made, moved, switched or removed); no two worlds ever share one. A caller
+    // keeping what it read of the world between queries reads it again once this has changed
+    // (after PrepareQueries, which may change it).
+    uint64_t changeStamp() const { return stamp_; }
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
                          uint32_t layerMask = DefaultRaycastLayers);
@@ -133,7 +138,13 @@ class Physics2D : public EngineModule {
     void MarkPending(Collider* c);
     void ListBody(Rigidbody2D* rb);
     void UnlistBody(Rigidbody2D* rb);
-    void AttachmentsChanged() { attachEpoch_++; }
+    void AttachmentsChanged() {
+        attachEpoch_++;
+        Changed();
+    }
+    // Every change to the Box2D world, and to the lists the queries walk, takes a new stamp.
+    static uint64_t NextStamp();
+    void Changed() { stamp_ = NextStamp(); }
     bool FixturesCollide(const b2Fixture& a, const b2Fixture& b) const;
     uint32_t NextId() { return ++lastId_; }
 
@@ -158,6 +169,7 @@ class Physics2D : public EngineModule {
     uint32_t attachEpoch_ = 1;
     uint32_t filterEpoch_ = 1;
     uint32_t lastId_ = 0;
+    uint64_t stamp_ = NextStamp();
     bool compositesDirty_ = false;
     bool memoActive_ = false;
     const Object* memoParent_ = nullptr;

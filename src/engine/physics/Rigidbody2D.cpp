@@ -62,6 +62,7 @@ void Rigidbody2D::CreateBody() {
     def.fixedRotation = freezeRotation_;
     def.enabled = false;  // until OnEnable
     body_ = physics_->world_.CreateBody(&def);
+    physics_->Changed();
     ApplyMass();
 }
 
@@ -77,11 +78,14 @@ void Rigidbody2D::DestroyBody() {
     }
     colliders_.clear();
     physics_->world_.DestroyBody(body_);
+    physics_->Changed();
     body_ = nullptr;
 }
 
 void Rigidbody2D::ApplyEnabled() {
-    if (body_) body_->SetEnabled(simulated_ && isActiveAndEnabled());
+    if (!body_) return;
+    body_->SetEnabled(simulated_ && isActiveAndEnabled());
+    physics_->Changed();
 }
 
 // Box2D gives the mass from the shapes' areas; ours is set directly, the shapes only place
@@ -115,6 +119,7 @@ void Rigidbody2D::Sync() {
     ReadPose();
     if (pos_ == oldPos && rot_ == oldRot) return;
     body_->SetTransform(b2Vec2(pos_.x, pos_.y), rot_ * kDeg2Rad);
+    physics_->Changed();
     if (type_ != RigidbodyType2D::Static) body_->SetAwake(true);
 }
 
@@ -155,6 +160,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     type_ = t;
     if (!body_) return;
     body_->SetType(ToBox2D(t));
+    physics_->Changed();
     ApplyMass();
 }
 

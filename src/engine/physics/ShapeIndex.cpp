@@ -57,7 +57,7 @@ void ShapeIndex::Read(Physics2D& physics, uint32_t layerMask,
                 const b2AABB& a = f->GetAABB(i);
                 Bounds2D box{{a.lowerBound.x - kMargin, a.lowerBound.y - kMargin},
                              {a.upperBound.x + kMargin, a.upperBound.y + kMargin}};
-                shapes_.push_back({f, i, box, 0, 0});
+                shapes_.push_back({f, i, box, 0, 0, kUnranked});
                 all.lowerBound = {std::min(all.lowerBound.x, box.lowerBound.x),
                                   std::min(all.lowerBound.y, box.lowerBound.y)};
                 all.upperBound = {std::max(all.upperBound.x, box.upperBound.x),
@@ -103,6 +103,44 @@ void ShapeIndex::Read(Physics2D& physics, uint32_t layerMask,
     std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
     for (size_t k = 0; k < shapes_.size(); ++k)
         each(shapes_[k], [&](size_t c) { items_[fill[c]++] = uint32_t(k); });
+    Rank(all);
+}
+
+// The tree is walked depth first from a stack, the same way for a box query as for a ray, and a
+// ray only leaves out the subtrees it misses: the order in which a query over everything meets
+// the shapes is the order in which any ray meets those it meets.
+void ShapeIndex::Rank(const Bounds2D& all) {
+    // Each fixture's first shape: its children follow it.
+    std::vector<std::pair<const b2Fixture*, uint32_t>> firsts;
+    for (size_t k = 0; k < shapes_.size(); ++k)
+        if (shapes_[k].child == 0) firsts.emplace_back(shapes_[k].fixture, uint32_t(k));
+    std::sort(firsts.begin(), firsts.end());
+    struct Walk {
+        const b2BroadPhase* bp;
+        const std::vector<std::pair<const b2Fixture*, uint32_t>>* firsts;
+        std::vector<Shape>* shapes;
+        uint32_t next = 0;
+        bool QueryCallback(int32 id) {
+            const auto& proxy = *static_cast<const b2FixtureProxy*>(bp->GetUserData(id));
+            const b2Fixture* f = proxy.fixture;
+            auto it = std::lower_bound(firsts->begin(), firsts->end(),
+                                       std::pair<const b2Fixture*, uint32_t>(f, 0));
+            const size_t k = it == firsts->end() || it->first != f
+                                 ? shapes->size()
+                                 : size_t(it->second) + size_t(proxy.childIndex);
+            if (k < shapes->size() && (*shapes)[k].fixture == f &&
+                (*shapes)[k].child == proxy.childIndex)
+                (*shapes)[k].rank = next;
+            ++next;
+            return true;
+        }
+    };
+    const b2BroadPhase& bp = physics_->world_.GetContactManager().m_broadPhase;
+    Walk walk{&bp, &firsts, &shapes_};
+    b2AABB box;
+    box.lowerBound.Set(all.lowerBound.x, all.lowerBound.y);
+    box.upperBound.Set(all.upperBound.x, all.upperBound.y);
+    bp.Query(&walk, box);
 }
 
 void ShapeIndex::AddBoxes(std::vector<Bounds2D>& out) const {
@@ -177,8 +215,7 @@ RaycastHit2D ShapeIndex::Test(Vec2 origin, Vec2 direction, Vec2 dir, float dista
     in.p1.Set(origin.x, origin.y);
     in.p2.Set(origin.x + dir.x * distance, origin.y + dir.y * distance);
     in.maxFraction = 1;
-    const b2Fixture* inside = nullptr;
-    int insides = 0;
+    const Shape* inside = nullptr;  // of those holding the start, the one the tree walk meets first
     const b2Fixture* best = nullptr;
     b2Vec2 normal(0, 0);
     float fraction = 1, runnerUp = kInfinity;
@@ -190,8 +227,7 @@ RaycastHit2D ShapeIndex::Test(Vec2 origin, Vec2 direction, Vec2 dir, float dista
         const b2Transform& xf = f->GetBody()->GetTransform();
         if (shape.m_type == b2Shape::e_polygon || shape.m_type == b2Shape::e_circle) {
             if (ShapeTestPoint(shape, xf, in.p1)) {
-                if (!inside) inside = f;
-                ++insides;
+                if (!inside || s.rank < inside->rank) inside = &s;
                 continue;
             }
         }
@@ -207,12 +243,13 @@ RaycastHit2D ShapeIndex::Test(Vec2 origin, Vec2 direction, Vec2 dir, float dista
             runnerUp = std::min(runnerUp, out.fraction);
         }
     }
-    // Which of these Box2D meets first decides its answer.
-    if (insides > 1 || (inside && atStart) || (!inside && best && runnerUp <= fraction + kTie)) {
+    // Where Box2D's answer hangs on what its walk met before, or on rounding, ask it.
+    if ((inside && (atStart || inside->rank == kUnranked)) ||
+        (!inside && best && runnerUp <= fraction + kTie)) {
         --answered_;
         return HandOn(origin, direction, distance);
     }
-    if (inside) return {FixtureCollider(*inside), origin, -dir, 0, 0};
+    if (inside) return {FixtureCollider(*inside->fixture), origin, -dir, 0, 0};
     if (!best) return {};
     const float d = fraction * distance;
     return {FixtureCollider(*best), origin + dir * d, {normal.x, normal.y}, d, d / distance};

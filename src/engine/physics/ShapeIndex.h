@@ -3,9 +3,12 @@
 // cells it crosses, directly, instead of walking Box2D's tree.
 //
 // A ray answers exactly as Physics2D::Raycast with the same layers and skipped colliders would:
-// the same shape tests, the start-inside rule first. Where that answer would hang on the order in
-// which Box2D's tree meets the shapes (two shapes holding the start, two hits at the same
-// distance), and for a ray of no length, the ray is asked of Physics2D itself.
+// the same shape tests, the start-inside rule first. Box2D's tree walk meets the shapes in one
+// order whatever the ray (it only leaves some out), so the index reads that order once and, of two
+// shapes holding the start, answers with the one the walk meets first. Where the answer would hang
+// on rounding or on what the walk had met before (two hits at the same distance, a hit right at the
+// start besides a shape holding it), and for a ray of no length, the ray is asked of Physics2D
+// itself.
 //
 // Read it again once anything has moved or changed: it holds the shapes, not their colliders. A
 // ray works in the index's own scratch list, so one index serves one thread.
@@ -52,7 +55,11 @@ class ShapeIndex {
         int child;
         Bounds2D box;      // a little wider than the shape
         int cellX, cellY;  // its first cell
+        uint32_t rank;     // where Box2D's tree walk meets it, kUnranked if it never did
     };
+    static constexpr uint32_t kUnranked = ~0u;
+    // Reads the order in which Box2D's tree walk meets the shapes read.
+    void Rank(const Bounds2D& all);
     RaycastHit2D HandOn(Vec2 origin, Vec2 direction, float distance) const;
     // Lists in `near_` the shapes whose boxes meet [lo, hi]; false when there are none.
     bool Gather(b2Vec2 lo, b2Vec2 hi) const;
