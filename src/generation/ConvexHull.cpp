@@ -26,17 +26,25 @@ std::vector<size_t> Wrap(const std::vector<eng::Vec2>& pts, IsStart isStart) {
     // Every wrap adds a hull point, so more wraps than points only go round again: a hull
     // made of rounding noise stops there instead of circling for ever.
     for (size_t wraps = 0; wraps <= pts.size(); ++wraps) {
+        // From the current point back to the candidate and to each point: q - cur is the negated
+        // cur - q exactly, so its squared length is the same.
+        const eng::Vec2 at = pts[cur];
         size_t cand = 0;
+        eng::Vec2 toCand = at - pts[cand];
         for (size_t q = 1; q < pts.size(); ++q) {
-            if ((pts[q] - pts[cur]).SqrMagnitude() < kSame) continue;
-            float cross = Cross(pts[cur] - pts[cand], pts[cur] - pts[q]);
+            const eng::Vec2 toQ = at - pts[q];
+            const float far = toQ.SqrMagnitude();
+            if (far < kSame) continue;
+            float cross = Cross(toCand, toQ);
             if (cross > 0) {
                 cand = q;
+                toCand = toQ;
                 collinear.clear();
             } else if (cross == 0) {
-                if ((pts[cand] - pts[cur]).SqrMagnitude() < (pts[q] - pts[cur]).SqrMagnitude()) {
+                if (toCand.SqrMagnitude() < far) {
                     collinear.push_back(cand);
                     cand = q;
+                    toCand = toQ;
                 } else {
                     collinear.push_back(q);
                 }
