@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/Paths.h"
+#include "progress/records/SaveCodec.h"
 #include "world/ScreenSaveLoader.h"
 #include "world/ScreenThumb.h"
 
@@ -54,9 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScreenThumb thumb;
     thumb.DisplayScreen(path, &*s);
 
-    if (!ScreenSaveLoader::SaveScreen(*s, path)) Broken("a screen read from a file cannot be stored");
-    std::optional<Screen> again = ScreenSaveLoader::TryLoadScreen(path);
+    // Stored with the editor's codec, in memory: the file's flush to disk would slow the search
+    // a hundredfold and is not what is searched here.
+    static const SaveCodec codec;
+    auto bytes = codec.Encode(*s);
+    if (!bytes) Broken("a screen read from a file cannot be stored");
+    auto again = codec.DecodeScreen(bytes.value());
     if (!again) Broken("a stored screen does not read back");
-    if (!Same(*s, *again)) Broken("storing a screen changes it");
+    if (!Same(*s, again.value())) Broken("storing a screen changes it");
     return 0;
 }

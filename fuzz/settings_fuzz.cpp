@@ -18,8 +18,8 @@ using namespace LyrenFuzz;
 
 namespace {
 
-const char* const kKeys[] = {"fps", "displaySetting", "musicVolume", "soundVolume",
-                             "musicMuted", "soundMuted"};
+const char* const kKeys[] = {"fps",         "displaySetting", "musicVolume",
+                             "soundVolume", "musicMuted",     "soundMuted"};
 
 }  // namespace
 
@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file.is_object())
         for (const auto& [key, value] : file.items()) {
             if (!value.is_number_integer()) continue;
-            const bool fits = value.is_number_unsigned()
-                                  ? value.get<uint64_t>() <= uint64_t(INT_MAX)
-                                  : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+            const bool fits =
+                value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= uint64_t(INT_MAX)
+                    : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
             if (!fits && eng::Settings::HasKey(key)) Broken("a number too large read as another");
             if (fits && value.get<int64_t>() != eng::Settings::GetInt(key, 0))
                 Broken("a stored number read as another");

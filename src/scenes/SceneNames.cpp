@@ -15,9 +15,9 @@ struct SceneName {
 // Every scene of the table in Scenes.cpp, by both its names. Kept apart from the builders so that
 // reading a command line or a script needs none of the scenes themselves.
 constexpr SceneName kNames[] = {
-    {kTitle, "title"},     {kWorldSelect, "worlds"},     {kGame, "game"},
-    {kEditor, "editor"},   {kSettings, "settings"},      {kAbout, "about"},
-    {kTutorial, "tutorial"}, {kScreenLibrary, "library"}, {kPractice, "practice"},
+    {kTitle, "title"},         {kWorldSelect, "worlds"},    {kGame, "game"},
+    {kEditor, "editor"},       {kSettings, "settings"},     {kAbout, "about"},
+    {kTutorial, "tutorial"},   {kScreenLibrary, "library"}, {kPractice, "practice"},
     {kGenerator, "generator"},
 };
 
