@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Log.h"
 #include "progress/records/SaveFile.h"
 #include "world/records/WorldFile.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    // The tests keep damaged worlds on purpose; they give no seeds and need no message.
+    eng::SetLogEcho(false);
     int written = 0;
     for (int i = 2; i < argc; ++i) {
         auto w = Lyren::WorldFile::Load(argv[i], argv[i]);
