@@ -67,6 +67,12 @@ PY
   esac
 }
 
+# The targets write the files they read into a folder of their own under TMPDIR; one that
+# stops on a fault leaves it here rather than in /tmp.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+
 failed=()
 for t in $targets; do
   corpus="$build/corpus/$t"
