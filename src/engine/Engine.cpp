@@ -12,6 +12,7 @@ Engine* gCurrent = nullptr;
 // A module may be created while modules run (a contact callback asking for one), which rebuilds
 // the list; walking it by index with the size read each time stays valid and allocates nothing.
 struct ModuleRange {
+    explicit ModuleRange(const std::vector<EngineModule*>& modules) : v(modules) {}
     const std::vector<EngineModule*>& v;
     struct It {
         const std::vector<EngineModule*>* v;

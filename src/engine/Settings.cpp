@@ -1,5 +1,7 @@
 #include "engine/Settings.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -42,10 +44,20 @@ void Settings::EnsureLoaded() {
         auto j = nlohmann::json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not an object");
         for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer())
+            if (!v.is_number_integer()) {
+                LogWarningF("Settings file {}: '{}' is not an integer, ignored", FilePath(), k);
+                continue;
+            }
+            // A number past what a setting holds would otherwise wrap round to another value.
+            const bool fits =
+                v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                    : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+            if (fits)
                 Values()[k] = v.get<int>();
             else
-                LogWarningF("Settings file {}: '{}' is not an integer, ignored", FilePath(), k);
+                LogWarningF("Settings file {}: '{}' = {} is out of range, ignored", FilePath(), k,
+                            v.dump());
         }
     } catch (const std::exception& e) {
         LogErrorF("Settings file {} is damaged ({}); using defaults", FilePath(), e.what());

@@ -41,12 +41,6 @@
 
 namespace Lyren::Scenes {
 
-std::string FromCommandLine(const std::string& n) {
-    for (const SceneEntry& s : SceneTable())
-        if (n == s.commandLine || n == s.name) return s.name;
-    return {};
-}
-
 std::string CommandLineNames() {
     std::string out;
     for (const SceneEntry& s : SceneTable())

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <climits>
+#include <cstdint>
+
 namespace Vanta::json {
 
 std::string Join(const std::string& path, const std::string& key) {
@@ -41,6 +44,11 @@ float Float(const Json& j, const std::string& path) {
 
 int Int(const Json& j, const std::string& path) {
     if (!j.is_number_integer()) throw FieldError(path, "expected a whole number");
+    // Past an int the number would wrap round to another one.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                          : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+    if (!fits) throw FieldError(path, "a whole number out of range");
     return j.get<int>();
 }
 

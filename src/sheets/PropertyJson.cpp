@@ -5,7 +5,7 @@ namespace Vanta::json {
 PDataType ParseDataType(const Json& j, const std::string& path) {
     static const char* names[] = {"Bool", "String", "Int", "Float", "Vector2"};
     if (j.is_number_integer()) {
-        int v = j.get<int>();
+        int v = Int(j, path);
         if (v >= 0 && v <= 4) return PDataType(v);
     } else if (j.is_string()) {
         for (int i = 0; i < 5; ++i)

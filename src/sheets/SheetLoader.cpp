@@ -30,8 +30,8 @@ eng::Rect2 ParseRect(const Json& j, const std::string& path) {
 
 Group::CollisionType ParseCollisionType(const Json& j, const std::string& path) {
     static const char* names[] = {"Collider", "Trigger", "NoCollide"};
-    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2)
-        return Group::CollisionType(j.get<int>());
+    if (j.is_number_integer())
+        if (int v = Int(j, path); v >= 0 && v <= 2) return Group::CollisionType(v);
     if (j.is_string())
         for (int i = 0; i < 3; ++i)
             if (j.get<std::string>() == names[i]) return Group::CollisionType(i);
@@ -65,8 +65,9 @@ Hitbox ParseHitbox(const Json& j, const std::string& path, const Hitbox* previou
     } else {
         NeedObject(j, path);
         const Json& t = Need(j, path, "type");
-        if (t.is_number_integer() && t.get<int>() >= 0 && t.get<int>() <= 2)
-            h.type = Hitbox::FrameType(t.get<int>());
+        const int type = t.is_number_integer() ? Int(t, Join(path, "type")) : -1;
+        if (type >= 0 && type <= 2)
+            h.type = Hitbox::FrameType(type);
         else
             h.type = ParseFrameType(t.is_string() ? t.get<std::string>() : "", Join(path, "type"));
         if (const Json* b = Maybe(j, "box")) {

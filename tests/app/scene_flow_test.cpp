@@ -120,3 +120,11 @@ TEST_F(SceneFlow, TheGameSceneStoppedTheStatisticsClockOnceTheWorldIsFinishedAnd
     ASSERT_TRUE(scroller.IsFinished()) << "level index " << scroller.levelIndex;
     EXPECT_TRUE(WorldStats::scrollerFinished());
 }
+
+TEST(SceneNames, EverySceneOfTheTableIsFoundByBothItsNames) {
+    for (const Scenes::SceneEntry& s : Scenes::SceneTable()) {
+        EXPECT_EQ(Scenes::FromCommandLine(s.commandLine), s.name) << s.commandLine;
+        EXPECT_EQ(Scenes::FromCommandLine(s.name), s.name);
+    }
+    EXPECT_EQ(Scenes::FromCommandLine("nowhere"), "");
+}

@@ -44,6 +44,30 @@ TEST_F(DataDir, SettingsSurviveASaveAndADamagedFileFallsBackToDefaults) {
     EXPECT_TRUE(cap.Contains("settings.json"));
 }
 
+TEST_F(DataDir, ADamagedSettingsFileKeepsWhatItCanAndNamesTheFile) {
+    // Each file, with what "fps" reads as afterwards (60 when nothing usable is stored).
+    const struct {
+        const char* text;
+        int fps;
+    } cases[] = {
+        {"{\"fps\": 30}", 30},
+        {"{\"fps\": -2147483648}", -2147483648},
+        {"{\"fps\": 4294967326}", 60},            // would wrap round to 30
+        {"{\"fps\": -4294967266}", 60},           // would wrap round to 30
+        {"{\"fps\": 18446744073709551615}", 60},  // would wrap round to -1
+        {"{\"fps\": 30.5}", 60},
+        {"[30]", 60},
+        {"", 60},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Settings::FilePath(), std::ios::trunc) << c.text;
+        LogCapture cap;
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("fps", 60), c.fps) << c.text;
+        if (c.fps == 60) EXPECT_TRUE(cap.Contains("settings.json")) << c.text;
+    }
+}
+
 TEST_F(DataDir, ListingMatchesThePatternInNameOrder) {
     std::string screens = dir + "/Screens";
     ASSERT_TRUE(Paths::CreateDirectories(screens));

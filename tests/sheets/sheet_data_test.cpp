@@ -131,6 +131,11 @@ TEST(SheetLoading, AMalformedSheetNamesItsFileAndTheFieldAtFault) {
          "frames[1].properties[0].type"},
         {"missing box type", "\"myBoxType\": \"Effect\", ", "", "vanta.groups[0].myBoxType"},
         {"collision type", "\"NoCollide\"", "\"Sometimes\"", "vanta.groups[0].collisionType"},
+        // Numbers past an int, which once wrapped round to Trigger and Vector2.
+        {"collision type too large", "\"NoCollide\"", "4294967297",
+         "vanta.groups[0].collisionType"},
+        {"property type too large", "\"type\": \"Vector2\"", "\"type\": 4294967300",
+         "frames[1].properties[0].type"},
     };
     for (const Case& c : cases) {
         std::string text = kGoodSheet;

@@ -2,6 +2,7 @@
 // writer's file operations and the library's thumbnails.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +74,27 @@ TEST(ScreenFiles, ReadingAndWritingMissingOrDamagedFilesFailsWithAMessage) {
     EXPECT_FALSE(ScreenSaveLoader::SaveScreen(GroundScreen(), f.folder() + "screen 9.dat"))
         << "only an empty path makes a file";
     EXPECT_FALSE(std::filesystem::exists(f.folder() + "screen 9.dat"));
+}
+
+TEST(ScreenFiles, AScreenFileClaimingAnyWidthIsLookedUpWithinItsBlocks) {
+    ScreensFolder f("screen-width");
+    // The editor never writes these, but a file may say anything; the widest once overflowed the
+    // look-ups of cells and neighbours, and 17 rows of the first wrapped round to slot 9.
+    for (int width : {1 << 30, 2021161081, -(1 << 30), INT_MIN, INT_MAX}) {
+        Screen s;
+        s.width = width;
+        f.Store(1, s);
+        auto read = ScreenSaveLoader::TryLoadScreen(f.folder() + "screen 1.dat");
+        ASSERT_TRUE(read) << width;
+        EXPECT_EQ(read->width, width) << "the file's size is kept";
+        const bool wide = width > Screen::w;
+        EXPECT_EQ(read->GetBlock({0, 0}) != nullptr, wide) << width;
+        EXPECT_EQ(read->GetBlock({0, Screen::h - 1}), nullptr) << width;
+        for (int i : {0, 179}) {
+            EXPECT_EQ(read->GetNeighbourBlock(i, {0, 1}), nullptr) << width;
+            EXPECT_EQ(read->GetNeighbourBlock(i, {0, -1}), nullptr) << width;
+        }
+    }
 }
 
 TEST(ScreenFiles, TheWriterReadsItsNumberedFileOrWarnsAndKeepsItsScreen) {

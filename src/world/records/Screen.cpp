@@ -18,8 +18,8 @@ Screen::Screen(std::vector<Block> blocks_, int width_, int height_)
 
 const Block* Screen::GetBlock(eng::Vec2i cell) const {
     if (cell.x < 0 || cell.x >= width || cell.y < 0 || cell.y >= height) return nullptr;
-    int i = SlotOf(cell);
-    return IsInBlockBounds(i) ? &blocks[i] : nullptr;
+    const int64_t i = SlotOf(cell);
+    return IsInBlockBounds(i) ? &blocks[size_t(i)] : nullptr;
 }
 
 Block* Screen::GetBlock(eng::Vec2i cell) {
@@ -28,19 +28,19 @@ Block* Screen::GetBlock(eng::Vec2i cell) {
 
 const Block* Screen::GetNeighbourBlock(int index, eng::Vec2i d) const {
     if (!IsInBlockBounds(index)) return nullptr;
-    int n;
+    int64_t n;
     if (d == eng::Vec2i{0, 1})
-        n = index + width;
+        n = int64_t(index) + width;
     else if (d == eng::Vec2i{0, -1})
-        n = index - width;
+        n = int64_t(index) - width;
     else if (d == eng::Vec2i{-1, 0} || d == eng::Vec2i{1, 0}) {
         n = index + d.x;
         // Slots either side of a row end are adjacent in the array but not on the screen.
-        if (!IsInBlockBounds(n) || RowOf(n) != RowOf(index)) return nullptr;
+        if (!IsInBlockBounds(n) || RowOf(int(n)) != RowOf(index)) return nullptr;
     } else {
         return nullptr;
     }
-    return IsInBlockBounds(n) ? &blocks[n] : nullptr;
+    return IsInBlockBounds(n) ? &blocks[size_t(n)] : nullptr;
 }
 
 int Screen::IndexOf(const Block& block) const {

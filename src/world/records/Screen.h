@@ -2,6 +2,7 @@
 // Also the queries other parts use to find standing places on it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -28,8 +29,9 @@ class Screen {
     Screen();
     Screen(std::vector<Block> blocks_, int width_, int height_);
 
-    bool IsInBlockBounds(int i) const { return i >= 0 && i < int(blocks.size()); }
-    int SlotOf(eng::Vec2i cell) const { return cell.x + cell.y * width; }
+    bool IsInBlockBounds(int64_t i) const { return i >= 0 && i < int64_t(blocks.size()); }
+    // In 64 bits: a screen read from a file may claim any width.
+    int64_t SlotOf(eng::Vec2i cell) const { return cell.x + int64_t(cell.y) * width; }
     // The block at a cell, or null outside the screen.
     const Block* GetBlock(eng::Vec2i cell) const;
     Block* GetBlock(eng::Vec2i cell);
