@@ -214,6 +214,20 @@ TEST_F(NrbfFiles, LeftoversOfCutShortWritesAreRemovedAndNothingElse) {
     EXPECT_TRUE(RemoveLeftovers(Path("missing/SaveData.dat")).empty());
 }
 
+// A write killed after the copy was kept leaves the file and its copy one file under two names;
+// keeping the copy again leaves just the two.
+TEST_F(NrbfFiles, KeepingACopyThatIsTheFileAlreadyLeavesNoNewName) {
+    std::string path = Path("SaveData.dat"), copy = Path("SaveData.dat.bak");
+    ASSERT_TRUE(WriteFileAtomically(path, "saved").ok());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(KeepCopy(path, copy).ok()) << i;
+        EXPECT_EQ(ReadWholeFile(copy).value(), "saved") << i;
+        EXPECT_EQ(FileCount(), 2u) << i;
+    }
+    ASSERT_TRUE(WriteFileAtomically(path, "later").ok());
+    EXPECT_EQ(ReadWholeFile(copy).value(), "saved");
+}
+
 TEST_F(NrbfFiles, MovingAFileAsideNeverReplacesAnother) {
     std::string path = Path("SaveData.dat");
     const char* contents[] = {"first", "second", "third"};

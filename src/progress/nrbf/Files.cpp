@@ -101,6 +101,13 @@ Status KeepCopy(const std::string& path, const std::string& copy, FileOps& ops) 
     // stays whole until the new one is there.
     std::string fresh = copy + ".new";
     ops.Remove(fresh);  // left by a crash, if at all
+    // Already the same file (the last write after a copy was cut short): a rename of one name of a
+    // file over another does nothing, and would leave the new name behind.
+    struct stat from {
+    }, to{};
+    if (::stat(path.c_str(), &from) == 0 && ::stat(copy.c_str(), &to) == 0 &&
+        from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+        return Status::Ok();
     if (ops.Link(path, fresh)) {
         if (ops.Rename(fresh, copy)) return Status::Ok();
         ops.Remove(fresh);
