@@ -1,9 +1,12 @@
 // The game as the command line asks for it: a window, a headless run, or a scripted run.
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/AutoPlay.h"
 #include "app/Report.h"
@@ -32,7 +35,20 @@ namespace {
 // Self-play without --frames plays for up to ten minutes of game time.
 constexpr int kAutoPlayFrames = 36000;
 
+// The process's resident size in KiB, from /proc; -1 where the system doesn't say.
+long ResidentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long size = 0, resident = -1;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
+    std::fclose(f);
+    static const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
+    return resident < 0 ? -1 : resident * pageKiB;
+}
+
 // Steps the engine at a fixed 1/60 s and mixes exactly the sound of the time stepped so far.
+// Every thousand frames it notes the resident size, so that a long run shows whether memory
+// stays flat.
 class HeadlessClock {
   public:
     HeadlessClock(eng::Engine& e, eng::WavWriter& wav)
@@ -47,22 +63,34 @@ class HeadlessClock {
         buf_.assign(size_t(n) * 2, 0.f);
         mixer_.Mix(buf_.data(), n);
         if (wav_.isOpen()) wav_.Write(buf_.data(), size_t(n));
+        if (frames_ % kSampleEvery == 0) residentKiB_.push_back(ResidentKiB());
+    }
+
+    // The resident size now and after every thousand frames, in KiB; null where unknown.
+    nlohmann::json Memory() const {
+        const long now = ResidentKiB();
+        if (now < 0) return nullptr;
+        return {{"residentKB", now}, {"samples", residentKiB_}};
     }
 
   private:
     static constexpr float kDt = 1.f / 60;
+    static constexpr long kSampleEvery = 1000;
     eng::Engine& e_;
     eng::WavWriter& wav_;
     eng::AudioMixer& mixer_;
     std::vector<float> buf_;
     double mixed_ = 0;
     long frames_ = 0;
+    std::vector<long> residentKiB_;
 };
 
-bool WriteReport(const std::string& path, const eng::Engine& e, int frames,
-                 nlohmann::json autoplay) {
+bool WriteReport(const std::string& path, const eng::Engine& e, int frames, nlohmann::json autoplay,
+                 nlohmann::json memory) {
+    nlohmann::json report = BuildRunReport(e, frames, std::move(autoplay));
+    report["memory"] = std::move(memory);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << BuildRunReport(e, frames, std::move(autoplay)).dump(2) << "\n";
+    out << report.dump(2) << "\n";
     out.close();
     if (!out) {
         eng::LogErrorF("Cannot write the report {}", path);
@@ -92,7 +120,8 @@ int RunHeadless(eng::Engine& e, const Options& o, const Script* script) {
     } else {
         for (; frames < o.frames && !e.quitRequested(); ++frames) clock.Frame();
     }
-    if (!o.report.empty() && !WriteReport(o.report, e, frames, std::move(autoplay)) && rc == 0)
+    if (!o.report.empty() &&
+        !WriteReport(o.report, e, frames, std::move(autoplay), clock.Memory()) && rc == 0)
         rc = 1;
     if (wav.isOpen() && !wav.Close() && rc == 0) rc = 1;
     if (!o.screenshot.empty()) {
