@@ -8,12 +8,13 @@ world with a jump, the shop and a while of self-play, abandoned from the in-game
 round self-play climbs the whole world instead, onto the victory ledge and back to the world
 selection (scripts/soak/summit.txt); the rounds after it start the finished world afresh.
 
-It passes when the run exits with 0, the sanitizers said nothing, at least --frames frames ran,
+It passes when the run exits with 0, the sanitizers said nothing, at least --frames frames ran
+(the rounds are counted by their waits, so a run goes some two fifths beyond),
 and the resident size at the end is within --growth of the size after --baseline frames (the
 run's --report notes it every 1,000 frames).
 
     scripts/soak.py --build build-asan --frames 200000
-    scripts/soak.py --build build-asan --frames 20000     # as CI runs it
+    scripts/soak.py --build build-asan --frames 15000     # as CI runs it: some 20,000
 
 Exit status 0 when it passed, 1 when not, 2 for a bad command line.
 """
@@ -56,9 +57,10 @@ def script_lines(path, drop_screenshots=True):
     return [l for l in lines if not (drop_screenshots and l.startswith("screenshot "))]
 
 
-def planned_frames(lines):
-    """The frames a script is planned to run: its waits, gestures and self-play (the until-
-    commands add a few, and self-play that finishes or finds no way on runs fewer)."""
+def least_frames(lines):
+    """The frames a script runs at least: its waits and gestures. The until- commands and
+    self-play add more, a round about two fifths more, but self-play that finds no way on may stop
+    at once."""
     n = 0
     for line in lines:
         w = line.split()
@@ -72,8 +74,6 @@ def planned_frames(lines):
             n += 2
         elif w[0] == "key":
             n += 1
-        elif w[0] == "autoplay":
-            n += int(w[1])
     return n
 
 
@@ -83,9 +83,9 @@ def compose(frames):
     round_ = script_lines(os.path.join(HERE, "soak", "round.txt"))
     summit = script_lines(os.path.join(HERE, "soak", "summit.txt"))
     # A summit's self-play finishes the climb in about 2,000 frames.
-    summit_frames = planned_frames([l for l in summit if not l.startswith("autoplay")]) + 2000
+    summit_frames = least_frames(summit) + 2000
     rounds = 0
-    total = planned_frames(lines)
+    total = least_frames(lines)
     while total < frames:
         rounds += 1
         if rounds == 2:
@@ -93,7 +93,7 @@ def compose(frames):
             total += summit_frames
         else:
             lines += round_
-            total += planned_frames(round_)
+            total += least_frames(round_)
     return lines, rounds
 
 
