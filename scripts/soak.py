@@ -10,7 +10,7 @@ selection (scripts/soak/summit.txt); the rounds after it start the finished worl
 
 It passes when the run exits with 0, the sanitizers said nothing, at least --frames frames ran
 (the rounds are counted by their waits, so a run goes some two fifths beyond),
-and the resident size at the end is within --growth of the size after --baseline frames (the
+and the resident size at the end is at most --growth above the size after --baseline frames (the
 run's --report notes it every 1,000 frames).
 
     scripts/soak.py --build build-asan --frames 200000
@@ -149,8 +149,9 @@ def main():
         growth = end / base - 1
         print("soak: resident size %d KiB after %d frames, %d KiB at the end (%+.1f %%), "
               "the largest %d KiB" % (base, args.baseline, end, growth * 100, max(samples + [end])))
-        if abs(growth) > args.growth:
-            problems.append("the resident size moved by %+.1f %%, more than %.0f %%"
+        # Only growth is a fault: the tutorial at the start holds more than a round does.
+        if growth > args.growth:
+            problems.append("the resident size grew by %.1f %%, more than %.0f %%"
                             % (growth * 100, args.growth * 100))
     print("soak: %d frames in %d rounds, %.0f s" % (frames, rounds, seconds))
     for p in problems:
