@@ -1,9 +1,12 @@
 // The game as the command line asks for it: a window, a headless run, or a scripted run.
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/AutoPlay.h"
 #include "app/Report.h"
@@ -32,7 +35,20 @@ namespace {
 // Self-play without --frames plays for up to ten minutes of game time.
 constexpr int kAutoPlayFrames = 36000;
 
+// The process's resident size in KiB, from /proc; -1 where the system doesn't say.
+long ResidentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long size = 0, resident = -1;
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
+    std::fclose(f);
+    static const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
+    return resident < 0 ? -1 : resident * pageKiB;
+}
+
 // Steps the engine at a fixed 1/60 s and mixes exactly the sound of the time stepped so far.
+// Every thousand frames it notes the resident size, so that a long run shows whether memory
+// stays flat.
 class HeadlessClock {
   public:
     HeadlessClock(eng::Engine& e, eng::WavWriter& wav)
@@ -48,12 +64,21 @@ class HeadlessClock {
         buf_.assign(size_t(n) * 2, 0.f);
         mixer_.Mix(buf_.data(), n);
         if (wav_.isOpen()) wav_.Write(buf_.data(), size_t(n));
+        if (frames_ % kSampleEvery == 0) residentKiB_.push_back(ResidentKiB());
+    }
+
+    // The resident size now and after every thousand frames, in KiB; null where unknown.
+    nlohmann::json Memory() const {
+        const long now = ResidentKiB();
+        if (now < 0) return nullptr;
+        return {{"residentKB", now}, {"samples", residentKiB_}};
     }
 
     const MusicLog& music() const { return music_; }
 
   private:
     static constexpr float kDt = 1.f / 60;
+    static constexpr long kSampleEvery = 1000;
     MusicLog music_;
     eng::Engine& e_;
     eng::WavWriter& wav_;
@@ -61,12 +86,15 @@ class HeadlessClock {
     std::vector<float> buf_;
     double mixed_ = 0;
     long frames_ = 0;
+    std::vector<long> residentKiB_;
 };
 
 bool WriteReport(const std::string& path, const eng::Engine& e, int frames, nlohmann::json autoplay,
-                 const MusicLog& music) {
+                 const MusicLog& music, nlohmann::json memory) {
+    nlohmann::json report = BuildRunReport(e, frames, std::move(autoplay), &music);
+    report["memory"] = std::move(memory);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << BuildRunReport(e, frames, std::move(autoplay), &music).dump(2) << "\n";
+    out << report.dump(2) << "\n";
     out.close();
     if (!out) {
         eng::LogErrorF("Cannot write the report {}", path);
@@ -97,7 +125,8 @@ int RunHeadless(eng::Engine& e, const Options& o, const Script* script) {
         for (; frames < o.frames && !e.quitRequested(); ++frames) clock.Frame();
     }
     if (!o.report.empty() &&
-        !WriteReport(o.report, e, frames, std::move(autoplay), clock.music()) && rc == 0)
+        !WriteReport(o.report, e, frames, std::move(autoplay), clock.music(), clock.Memory()) &&
+        rc == 0)
         rc = 1;
     if (wav.isOpen() && !wav.Close() && rc == 0) rc = 1;
     if (!o.screenshot.empty()) {

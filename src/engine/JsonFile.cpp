@@ -32,4 +32,8 @@ bool ReadJsonAsset(std::string_view relativePath, nlohmann::json& out, std::stri
     return ReadJsonFile(Paths::Asset(std::string(relativePath)), out, what, top);
 }
 
+void LogWrongKind(std::string_view file, const char* key, const nlohmann::json& found) {
+    LogErrorF("{}: '{}' holds {} of the wrong kind; it is left out", file, key, found.type_name());
+}
+
 }  // namespace eng

@@ -123,8 +123,8 @@ struct Layout {
         auto* b = face->object->AddComponent<eng::Button>();
         json full = json::object();
         full["anchor"] = {0.5, 0.5};
-        full["size"] = s.value("size", json::array({0, 0}));
-        full["text"] = s.value("text", "");
+        full["size"] = eng::ValueOr(s, "size", json::array({0, 0}), file);
+        full["text"] = eng::ValueOr(s, "text", "", file);
         eng::TextLabel* t = Label("Label", face->object, full);
         if (caption) *caption = t;
         return b;
@@ -219,7 +219,7 @@ Inventory* BuildInventory(const Layout& L, const DataLibrary* lib, InventoryMenu
     wrapper->AddComponent<eng::RectTransform>()->Place({0.5f, 0.5f}, {0, 0});
     carousel->bookendWrapper = wrapper;
     inv->carousel = carousel;
-    for (const json& desc : L.j.value("entries", json::array()))
+    for (const json& desc : eng::ValueOr(L.j, "entries", json::array(), L.file))
         if (InventoryItem* entry = Entry(L, wrapper, desc, lib, *inv))
             inv->allItems.push_back(entry);
 

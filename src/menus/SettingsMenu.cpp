@@ -49,8 +49,8 @@ SettingsTexts SettingsTexts::Load(const std::string& path) {
     if (!eng::ReadJsonAsset(path, j, "settings texts") || !j.is_object()) return t;
     ReadList(j, "display", t.display, path);
     ReadList(j, "erase", t.erase, path);
-    t.volume = j.value("volume", t.volume);
-    t.muted = j.value("muted", t.muted);
+    t.volume = eng::ValueOr(j, "volume", t.volume, path);
+    t.muted = eng::ValueOr(j, "muted", t.muted, path);
     return t;
 }
 

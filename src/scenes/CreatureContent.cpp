@@ -67,13 +67,13 @@ Creature* BuildCreature(eng::Engine& e, eng::Object* camera) {
     const nlohmann::json& j = Tuning();
     eng::Object* o = e.CreateObject("Creature");
     o->SetActive(false);
-    const std::string layer = j.value("layer", std::string("Character"));
+    const std::string layer = eng::ValueOr(j, "layer", "Character", kFile);
     auto* r = Picture(o, j, "idleSprite", layer, Whole(j, "order", 1));
     auto* body = o->AddComponent<eng::Rigidbody2D>();
     body->SetBodyType(eng::RigidbodyType2D::Kinematic);
     body->SetFreezeRotation(true);
     auto* box = o->AddComponent<eng::BoxCollider2D>();
-    const nlohmann::json trigger = j.value("trigger", nlohmann::json::object());
+    const nlohmann::json trigger = eng::ValueOr(j, "trigger", nlohmann::json::object(), kFile);
     box->size = AC::Vector(trigger, "size", {0.16f, 0.16f}, kFile);
     box->offset = AC::Vector(trigger, "centre", {0, 0.08f}, kFile);
     box->isTrigger = true;
@@ -90,15 +90,15 @@ Creature* BuildCreature(eng::Engine& e, eng::Object* camera) {
     c->power = AC::Number(j, "power", c->power, kFile);
     c->lifeSpan = AC::Number(j, "lifeSpan", c->lifeSpan, kFile);
     c->idleFrameRate = AC::Number(j, "idleFrameRate", c->idleFrameRate, kFile);
-    c->aggressive = j.value("aggressive", false);
+    c->aggressive = eng::ValueOr(j, "aggressive", false, kFile);
     c->curve = AC::CurveField(j, "curve", eng::Curve::Linear(0, 0, 1, 1), kFile);
     if (SoundHub::current) c->successClip = SoundHub::current->Clip(Text(j, "successClip"));
 
     if (camera) {
-        const nlohmann::json shade = j.value("shade", nlohmann::json::object());
+        const nlohmann::json shade = eng::ValueOr(j, "shade", nlohmann::json::object(), kFile);
         eng::Object* s = e.CreateObject("Rescue Shade", camera);
         s->localPosition = {0, 0, 1};
-        auto* sr = Picture(s, shade, "sprite", shade.value("layer", std::string("Foreground")),
+        auto* sr = Picture(s, shade, "sprite", eng::ValueOr(shade, "layer", "Foreground", kFile),
                            Whole(shade, "order", 40));
         eng::Rgba colour = eng::Rgba::black();
         if (std::string hex = Text(shade, "colour"); !hex.empty())
@@ -119,8 +119,8 @@ Creature* BuildCreature(eng::Engine& e, eng::Object* camera) {
 }
 
 Cage* BuildCage(eng::Engine& e) {
-    const nlohmann::json cage = Tuning().value("cage", nlohmann::json::object());
-    const std::string layer = cage.value("layer", std::string("Character"));
+    const nlohmann::json cage = eng::ValueOr(Tuning(), "cage", nlohmann::json::object(), kFile);
+    const std::string layer = eng::ValueOr(cage, "layer", "Character", kFile);
     eng::Object* o = e.CreateObject("Cage");
     o->SetActive(false);
     Picture(o, cage, "back", layer, Whole(cage, "backOrder", 0));

@@ -6,6 +6,7 @@
 #include "archer/FinishLine.h"
 #include "creatures/Creature.h"
 #include "creatures/Merchant.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Paths.h"
@@ -105,7 +106,7 @@ VictoryScreen* BuildVictoryScreen(eng::Engine& e, eng::Object* parent, SequenceP
     const eng::Vec2 deerAt = L.Vec(L.j, "creature", {0.92f, 1.2f});
     deer->localPosition = {deerAt.x, deerAt.y, 0};
     // The archer frees it as she lands beside it: no slow motion over the landing.
-    victory->deer->aggressive = L.j.value("creatureSlowsTime", false);
+    victory->deer->aggressive = eng::ValueOr(L.j, "creatureSlowsTime", false, L.file);
     deer->SetActive(true);
 
     BuildBlacksmith(e, place, talk);

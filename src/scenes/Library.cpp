@@ -69,6 +69,8 @@ void BuildLibraryScene(eng::Engine& e) {
     back->AddComponent<eng::RectTransform>()->Place({0.5f, 0}, {60, 14}, {0, 8});
     back->AddComponent<eng::TextLabel>(Field<std::string>(j, "back", "Back"))->alignment = {
         eng::HAlign::Center, eng::VAlign::Middle};
+    // A label takes no presses: the button's whole box does, through a clear image.
+    back->AddComponent<eng::UIImage>()->color = {0, 0, 0, 0};
     auto* backButton = back->AddComponent<eng::Button>();
     backButton->onClick.AddListener(back, [] {
         if (GameSystem::system) GameSystem::system->LoadTitleScene();

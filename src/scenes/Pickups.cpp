@@ -44,10 +44,11 @@ Item* BuildPickup(eng::Engine& e, const std::string& name, const ShopItem* item,
     pickup->trinketItem = item;
     pickup->curve = AC::CurveField(j, "rise", pickup->curve, kFile);
     pickup->lightIntensityCurve = AC::CurveField(j, "scale", eng::Curve::Constant(1), kFile);
-    if (SoundHub::current) pickup->collect = SoundHub::current->Clip(j.value("sound", ""));
-    pickup->sparkleEffect = j.value("effect", "");
+    if (SoundHub::current)
+        pickup->collect = SoundHub::current->Clip(eng::ValueOr(j, "sound", "", kFile));
+    pickup->sparkleEffect = eng::ValueOr(j, "effect", "", kFile);
     if (trinketLooks)
-        for (const auto& path : j.value("sprites", nlohmann::json::array()))
+        for (const auto& path : eng::ValueOr(j, "sprites", nlohmann::json::array(), kFile))
             if (path.is_string())
                 for (const eng::SpritePtr& s : LoadFrames(path.get<std::string>()))
                     pickup->sprites.push_back(s);

@@ -151,8 +151,8 @@ struct Layout {
         eng::UIImage* face = Image(name, parent, s);
         if (!face->sprite) {
             json full = json::object();
-            full["size"] = s.value("size", json::array({0, 0}));
-            full["textColour"] = s.value("textColour", "white");
+            full["size"] = eng::ValueOr(s, "size", json::array({0, 0}), file);
+            full["textColour"] = eng::ValueOr(s, "textColour", "white", file);
             Label("Label", face->object, full, Text(s, "missingText"));
         }
         return face->object->AddComponent<eng::Button>();

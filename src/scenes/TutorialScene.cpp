@@ -11,6 +11,7 @@
 #include "creatures/Eagle.h"
 #include "creatures/EagleContent.h"
 #include "engine/Camera.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Paths.h"
@@ -102,7 +103,7 @@ struct Layout {
     }
     // [page, first column, first row, last column, last row]: the blocks it covers.
     eng::Rect2 Zone(const nlohmann::json& owner, const char* key) const {
-        const nlohmann::json z = owner.value(key, nlohmann::json());
+        const nlohmann::json z = eng::ValueOr(owner, key, nlohmann::json::array(), kFile);
         if (!z.is_array() || z.size() != 5) {
             eng::LogErrorF("{}: {} is [page, first column, first row, last column, last row]",
                            kFile, key);
@@ -127,7 +128,9 @@ struct Layout {
         }
         return owner[key].get<std::string>();
     }
-    nlohmann::json Part(const char* key) const { return j.value(key, nlohmann::json::object()); }
+    nlohmann::json Part(const char* key) const {
+        return eng::ValueOr(j, key, nlohmann::json::object(), kFile);
+    }
 
     eng::SpritePtr Frame(const std::string& sheet, size_t i = 0) const {
         if (sheet.empty()) return nullptr;
@@ -192,7 +195,7 @@ void BuildPages(const Layout& L, Wind* wind) {
 }
 
 IntroSlide* BuildSlide(const Layout& L, const char* key, Archer* archer, SequencePlayer* player) {
-    const nlohmann::json s = L.Part("slides").value(key, nlohmann::json::object());
+    const nlohmann::json s = eng::ValueOr(L.Part("slides"), key, nlohmann::json::object(), kFile);
     eng::BoxCollider2D* zone = L.Box(std::string("Slide ") + key, L.Zone(s, "zone"), true);
     auto* slide = zone->object->AddComponent<IntroSlide>();
     slide->lyren = archer;
@@ -214,11 +217,11 @@ IntroSlide* BuildSlide(const Layout& L, const char* key, Archer* archer, Sequenc
 }
 
 SpeechBubble* BuildBubble(const Layout& L, const char* key) {
-    const nlohmann::json b = L.Part("bubbles").value(key, nlohmann::json::object());
+    const nlohmann::json b = eng::ValueOr(L.Part("bubbles"), key, nlohmann::json::object(), kFile);
     SpeechBubble* bubble = BuildSpeechBubble(L.e, nullptr, L.Name(b, "asset", kTextAsset));
     eng::Vec2 at = L.PointAt(b, "position");
     bubble->object->SetPosition({at.x, at.y, 0});
-    bubble->forceShow = b.value("forceShow", false);
+    bubble->forceShow = eng::ValueOr(b, "forceShow", false, kFile);
     return bubble;
 }
 
@@ -230,13 +233,13 @@ eng::Animator* BuildBubbleCluster(const Layout& L) {
     o->SetPosition({at.x, at.y, 0});
     const std::string sheet = L.Name(c, "sheet");
     int i = 0;
-    for (const auto& b : c.value("bubbles", nlohmann::json::array())) {
+    for (const auto& b : eng::ValueOr(c, "bubbles", nlohmann::json::array(), kFile)) {
         eng::Object* child = L.e.CreateObject("Bubble " + std::to_string(i), o);
         eng::Vec2 off = AC::Vector(b, "offset", {}, kFile);
         child->localPosition = {off.x, off.y, 0};
         child->localScale = {0, 0, 1};  // unseen until the controller plays
-        auto* r =
-            child->AddComponent<eng::SpriteRenderer>(L.Frame(sheet, size_t(b.value("frame", 0))));
+        auto* r = child->AddComponent<eng::SpriteRenderer>(
+            L.Frame(sheet, size_t(eng::ValueOr(b, "frame", 0, kFile))));
         r->sortingLayer = "Foreground";
         r->sortingOrder = 20;
         ++i;
@@ -257,7 +260,7 @@ eng::Object* BuildFlock(const Layout& L) {
     if (const Vanta::Sheet* s = Vanta::Sheets::Get(sheetName)) flock->frames = s->spriteList;
     flock->frameRate = AC::Number(f, "frameRate", flock->frameRate, kFile);
     int i = 0;
-    for (const auto& b : f.value("birds", nlohmann::json::array())) {
+    for (const auto& b : eng::ValueOr(f, "birds", nlohmann::json::array(), kFile)) {
         eng::Object* bird = L.e.CreateObject("Flock Eagle " + std::to_string(i++), o);
         eng::Vec2 at = L.PointAt(b, "position");
         bird->localPosition = {at.x, at.y, 0};
@@ -346,7 +349,7 @@ TutorialSequenceManager* BuildTutorialScene(eng::Engine& e) {
     back->renderer->sortingLayer = "Background";
     back->renderer->sortingOrder = -10;
     back->camera = follow;
-    for (const auto& s : j.value("backgrounds", nlohmann::json::array()))
+    for (const auto& s : eng::ValueOr(j, "backgrounds", nlohmann::json::array(), kFile))
         if (s.is_string()) back->sprites.push_back(L.Frame(s.get<std::string>()));
     back->renderer->sprite = back->SpriteForPage(0);
 
@@ -401,7 +404,7 @@ TutorialSequenceManager* BuildTutorialScene(eng::Engine& e) {
     m->frontSlideRenderer = front->AddComponent<eng::SpriteRenderer>();
     m->frontSlideRenderer->sortingLayer = "UI";
     m->frontSlideRenderer->sortingOrder = 900;
-    const nlohmann::json fronts = j.value("frontSlides", nlohmann::json::array());
+    const nlohmann::json fronts = eng::ValueOr(j, "frontSlides", nlohmann::json::array(), kFile);
     if (fronts.size() >= 2 && fronts[0].is_string() && fronts[1].is_string()) {
         m->frontSlide1 = L.Frame(fronts[0].get<std::string>());
         m->frontSlide2 = L.Frame(fronts[1].get<std::string>());

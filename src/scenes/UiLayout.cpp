@@ -109,9 +109,9 @@ eng::Button* UiLayout::TextButton(const std::string& name, eng::Object* parent, 
     eng::UIImage* face = Image(name, parent, s);
     auto* b = face->object->AddComponent<eng::Button>();
     json full = json::object();
-    full["size"] = s.value("size", json::array({0, 0}));
-    full["text"] = s.value("text", "");
-    full["textColour"] = s.value("textColour", "");
+    full["size"] = eng::ValueOr(s, "size", json::array({0, 0}), file);
+    full["text"] = eng::ValueOr(s, "text", "", file);
+    full["textColour"] = eng::ValueOr(s, "textColour", "", file);
     eng::TextLabel* t = Label("Label", face->object, full);
     if (caption) *caption = t;
     if (onClick) b->onClick.AddListener(face->object, std::move(onClick));

@@ -112,8 +112,10 @@ Group ParseGroup(const Json& j, const std::string& path, int frameCount) {
 
 }  // namespace
 
-SheetLoader::Parsed SheetLoader::Parse(const std::string& text, const std::string& name) {
+SheetLoader::Parsed SheetLoader::Parse(const std::string& text, const std::string& name,
+                                       const std::string& file) {
     Parsed out;
+    const std::string where = file.empty() ? name : name + " (" + file + ")";
     auto sheet = std::make_unique<Sheet>();
     sheet->name = name;
     try {
@@ -167,11 +169,11 @@ SheetLoader::Parsed SheetLoader::Parse(const std::string& text, const std::strin
                     ParseGroup((*groups)[g], Join("vanta.groups", g), sheet->FrameCount()));
         }
     } catch (const FieldError& e) {
-        eng::LogErrorF("Sheet {}: {}: {}", name, e.field, e.what());
+        eng::LogErrorF("Sheet {}: {}: {}", where, e.field, e.what());
         out.rects.clear();
         return out;
     } catch (const nlohmann::json::exception& e) {
-        eng::LogErrorF("Sheet {}: not valid JSON: {}", name, e.what());
+        eng::LogErrorF("Sheet {}: not valid JSON: {}", where, e.what());
         out.rects.clear();
         return out;
     }
@@ -186,10 +188,10 @@ std::unique_ptr<Sheet> SheetLoader::Load(const std::string& path) {
         eng::LogErrorF("Sheet {}: the file {} could not be read", path, file);
         return nullptr;
     }
-    Parsed p = Parse(text, path);
+    Parsed p = Parse(text, path, file);
     if (!p.sheet) return nullptr;
     if (p.image.empty()) {
-        eng::LogErrorF("Sheet {}: meta.image: missing", path);
+        eng::LogErrorF("Sheet {} ({}): meta.image: missing", path, file);
         return nullptr;
     }
     std::string dir = file.substr(0, file.find_last_of('/') + 1);

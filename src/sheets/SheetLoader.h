@@ -20,9 +20,10 @@ class SheetLoader {
         std::vector<eng::Rect2> rects;  // each frame's rectangle in the image, y down
     };
 
-    // Parses the description. On a malformed file logs "<name>: <field>: <problem>" and gives
-    // a null sheet.
-    static Parsed Parse(const std::string& text, const std::string& name);
+    // Parses the description. On a malformed file logs "Sheet <name>: <field>: <problem>" (with
+    // the file it was read from, when given) and gives a null sheet.
+    static Parsed Parse(const std::string& text, const std::string& name,
+                        const std::string& file = {});
 
     // Loads "<path>.json" and its image (path relative to assets/, without ".json"). Null, with
     // the fault logged, when either is missing or malformed.

@@ -369,7 +369,7 @@ TEST_F(ScriptedRun, InTheEditorAPaintedLedgeHoldsTheArcherAndTheStoredScreenIsIn
     RunResult r = Lyren("--scene editor --script '" + Flow("editor_ledge.txt") + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(r.report.is_object()) << r.output;
-    EXPECT_EQ(r.report["scene"], "ScreenLibrary");
+    EXPECT_EQ(r.report["scene"], "Title");
     int stored = 0;
     for (const auto& f : fs::directory_iterator(dir / "data" / "Screens"))
         stored += f.path().extension() == ".dat";

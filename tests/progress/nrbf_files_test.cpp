@@ -181,6 +181,53 @@ TEST_F(NrbfFiles, AKeptCopyOutlivesTheFileBeingReplacedWithOrWithoutHardLinks) {
     }
 }
 
+// A process killed mid-write leaves its temporary file, and one killed while keeping a copy the
+// copy's new name; the next start removes those and nothing else beside them.
+TEST_F(NrbfFiles, LeftoversOfCutShortWritesAreRemovedAndNothingElse) {
+    std::string path = Path("SaveData.dat");
+    ASSERT_TRUE(WriteFileAtomically(path, "whole").ok());
+    // Dies after the temporary file was written: neither renamed nor removed.
+    struct NoRemove : RecordingOps {
+        using RecordingOps::RecordingOps;
+        bool Remove(const std::string&) override { return true; }
+    } killed(dir_);
+    killed.failAt = "rename tmp SaveData.dat";
+    ASSERT_FALSE(WriteFileAtomically(path, "cut short", killed).ok());
+    ASSERT_EQ(FileCount(), 2u);
+    const char* leftovers[] = {"SaveData.dat.new"};
+    const char* kept[] = {"SaveData.dat.bak",       "SaveData.dat.backup",
+                          "SaveData.dat.tmp-abc",   "SaveData.dat.tmp-abcdefg",
+                          "SaveData.dat.damaged-2", "screen 1.dat.tmp-Ab12Cd",
+                          "SaveData.dat.tmp-ab.d-f"};
+    for (const char* name : leftovers) std::ofstream(Path(name)) << "x";
+    for (const char* name : kept) std::ofstream(Path(name)) << "x";
+    fs::create_directories(Path("SaveData.dat.tmp-Folder"));
+
+    std::vector<std::string> removed = RemoveLeftovers(path);
+    EXPECT_EQ(removed.size(), 2u);
+    for (const std::string& r : removed) EXPECT_FALSE(fs::exists(r)) << r;
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(Path(name))) << name;
+    EXPECT_TRUE(fs::is_directory(Path("SaveData.dat.tmp-Folder")));
+    EXPECT_EQ(ReadWholeFile(path).value(), "whole");
+    EXPECT_TRUE(RemoveLeftovers(path).empty());
+    EXPECT_TRUE(RemoveLeftovers(Path("missing/SaveData.dat")).empty());
+}
+
+// A write killed after the copy was kept leaves the file and its copy one file under two names;
+// keeping the copy again leaves just the two.
+TEST_F(NrbfFiles, KeepingACopyThatIsTheFileAlreadyLeavesNoNewName) {
+    std::string path = Path("SaveData.dat"), copy = Path("SaveData.dat.bak");
+    ASSERT_TRUE(WriteFileAtomically(path, "saved").ok());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(KeepCopy(path, copy).ok()) << i;
+        EXPECT_EQ(ReadWholeFile(copy).value(), "saved") << i;
+        EXPECT_EQ(FileCount(), 2u) << i;
+    }
+    ASSERT_TRUE(WriteFileAtomically(path, "later").ok());
+    EXPECT_EQ(ReadWholeFile(copy).value(), "saved");
+}
+
 TEST_F(NrbfFiles, MovingAFileAsideNeverReplacesAnother) {
     std::string path = Path("SaveData.dat");
     const char* contents[] = {"first", "second", "third"};

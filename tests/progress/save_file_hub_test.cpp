@@ -246,6 +246,32 @@ std::string Flipped(std::string bytes, long at, int bit) {
     return bytes;
 }
 
+// A process killed mid-save leaves a torn temporary file beside the whole save; the next start
+// loads the save, removes the leftovers of both the save and the backup, and says so.
+TEST_F(SaveFileHub, AStartRemovesTheLeftoversOfASaveCutShortAndLoadsTheWholeOne) {
+    MakeHub();
+    hub->saveData = Progress();
+    GameSystem::Save();
+    GameSystem::Save();  // now with a backup
+    const std::string torn = Encoded(Progress()).substr(0, 100);
+    const std::string leftovers[] = {SavePath() + ".tmp-Q3x9Zk", BackupPath() + ".tmp-00aaZZ",
+                                     BackupPath() + ".new"};
+    for (const std::string& left : leftovers) WriteFile(torn, left);
+
+    eng::LogCapture cap;
+    Restart();
+    EXPECT_EQ(Encoded(hub->saveData), Encoded(Progress()));
+    EXPECT_EQ(cap.Count(eng::LogLevel::Error), 0);
+    for (const std::string& left : leftovers) {
+        EXPECT_FALSE(fs::exists(left)) << left;
+        EXPECT_TRUE(cap.Contains(left)) << left;
+    }
+    std::vector<std::string> files;
+    for (auto& f : fs::directory_iterator(dir + "/Save")) files.push_back(f.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"SaveData.dat", "SaveData.dat.bak"}));
+}
+
 TEST_F(SaveFileHub, AStartThatCannotReadTheSaveGoesBackToTheBackupAndMovesTheSaveAside) {
     SaveData later = Progress();
     later.jumps = 77;

@@ -57,6 +57,10 @@ void GameSystem::SaveLoad(bool save) {
             eng::LogError(written.error);
         return;
     }
+    // A save cut short by a killed process leaves its temporary file; the file it was to replace
+    // is still whole.
+    for (const std::string& left : SaveFile::RemoveLeftovers(path))
+        eng::LogInfoF("Removed {}, left by a save that was cut short", left);
     std::string backup = SaveFile::BackupPath(path);
     // A first start has no file yet; the fresh record stays and is saved right after.
     if (!eng::Paths::Exists(path) && !eng::Paths::Exists(backup)) {

@@ -1,9 +1,12 @@
 #include "progress/nrbf/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -70,7 +73,7 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes, File
     // mkstemp makes the file private; keep the old file's permissions, or the usual ones.
     struct stat old {};
     unsigned mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    std::string tmp = path + ".XXXXXX";
+    std::string tmp = path + kTemporarySuffix + "XXXXXX";
     int fd = ops.CreateTemporary(tmp, mode);
     if (fd < 0) return Status::Fail("cannot create a temporary file for " + path + ": " + Reason());
     bool ok = ops.Write(fd, bytes) && ops.Sync(fd);
@@ -98,6 +101,13 @@ Status KeepCopy(const std::string& path, const std::string& copy, FileOps& ops) 
     // stays whole until the new one is there.
     std::string fresh = copy + ".new";
     ops.Remove(fresh);  // left by a crash, if at all
+    // Already the same file (the last write after a copy was cut short): a rename of one name of a
+    // file over another does nothing, and would leave the new name behind.
+    struct stat from {
+    }, to{};
+    if (::stat(path.c_str(), &from) == 0 && ::stat(copy.c_str(), &to) == 0 &&
+        from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+        return Status::Ok();
     if (ops.Link(path, fresh)) {
         if (ops.Rename(fresh, copy)) return Status::Ok();
         ops.Remove(fresh);
@@ -118,6 +128,31 @@ Result<std::string> MoveAside(const std::string& path, const std::string& suffix
     if (!ops.Rename(path, to))
         return R::Fail("cannot move " + path + " to " + to + ": " + Reason());
     return R::Ok(std::move(to));
+}
+
+std::vector<std::string> RemoveLeftovers(const std::string& path, FileOps& ops) {
+    std::vector<std::string> removed;
+    const std::string folder = FolderOf(path);
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    const std::string temporary = base + kTemporarySuffix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return removed;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        bool unfinished = name == base + ".new";
+        if (name.size() == temporary.size() + 6 &&
+            name.compare(0, temporary.size(), temporary) == 0)
+            unfinished = std::all_of(name.begin() + long(temporary.size()), name.end(),
+                                     [](unsigned char c) { return std::isalnum(c) != 0; });
+        if (!unfinished) continue;
+        std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ops.Remove(full))
+            removed.push_back(std::move(full));
+    }
+    return removed;
 }
 
 Result<std::string> ReadWholeFile(const std::string& path) {

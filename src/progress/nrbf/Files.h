@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/nrbf/Reader.h"
 #include "progress/nrbf/Result.h"
@@ -32,6 +33,9 @@ class FileOps {
     virtual bool Link(const std::string& from, const std::string& to) = 0;
 };
 
+// What a crash-safe write names its temporary file: `path` + this + six random characters.
+inline constexpr const char* kTemporarySuffix = ".tmp-";
+
 // The real operations, on the POSIX calls.
 FileOps& PosixFileOps();
 
@@ -51,6 +55,11 @@ Status KeepCopy(const std::string& path, const std::string& copy, FileOps& ops =
 // Only files are moved.
 Result<std::string> MoveAside(const std::string& path, const std::string& suffix,
                               FileOps& ops = PosixFileOps());
+
+// Removes what writes cut short by a killed process leave beside `path`: the temporary files of
+// WriteFileAtomically and the unfinished new name of KeepCopy (`path` + ".new"). Only files of
+// exactly those names are touched. The paths removed.
+std::vector<std::string> RemoveLeftovers(const std::string& path, FileOps& ops = PosixFileOps());
 
 // The file's whole content; a missing or unreadable file is an error (an empty one is not).
 Result<std::string> ReadWholeFile(const std::string& path);

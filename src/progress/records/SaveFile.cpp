@@ -57,6 +57,12 @@ Nrbf::Result<std::string> MoveAside(const std::string& path) {
     return Nrbf::MoveAside(path, std::string(".damaged-") + stamp);
 }
 
+std::vector<std::string> RemoveLeftovers(const std::string& path) {
+    std::vector<std::string> removed = Nrbf::RemoveLeftovers(path);
+    for (std::string& p : Nrbf::RemoveLeftovers(BackupPath(path))) removed.push_back(std::move(p));
+    return removed;
+}
+
 Nrbf::Status WriteScreen(const std::string& path, const Screen& screen) {
     return WriteRecord(path, screen);
 }

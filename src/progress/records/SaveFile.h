@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "progress/nrbf/Result.h"
 #include "progress/records/SaveData.h"
@@ -25,6 +26,10 @@ Nrbf::Status KeepBackup(const std::string& path);
 // Renames a save that cannot be read to "<path>.damaged-<date>-<time>" beside it, so that no save
 // written after it can destroy what the lyren-save tool may still mend. The new path.
 Nrbf::Result<std::string> MoveAside(const std::string& path);
+
+// Removes the temporary files that saves cut short by a killed process left beside the save at
+// `path` and its backup. The paths removed.
+std::vector<std::string> RemoveLeftovers(const std::string& path);
 
 Nrbf::Status WriteScreen(const std::string& path, const Screen& screen);
 Nrbf::Result<Screen> ReadScreen(const std::string& path);
