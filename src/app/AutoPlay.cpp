@@ -212,6 +212,13 @@ int AutoPlayer::Play(int maxFrames, const std::function<void()>& frame) {
 void AutoPlayer::Act() {
     if (Gesturing()) return;
     GameEngine* hub = Hub();
+    // A search begun in one scene doesn't go on in the next: what it found stood there.
+    if (hub != searchHub_) {
+        searchHub_ = hub;
+        searchFrame_ = -1;
+        restedFrames_ = 0;
+    }
+    if (hub->archer->contact() != searchFrom_) searchFrame_ = -1;
     Archer& archer = *hub->archer;
     Observe(archer);
     if (MeetPopUps()) return;
@@ -339,7 +346,7 @@ std::optional<AutoPlayer::Candidate> AutoPlayer::Judge(Archer& archer, eng::Vec2
             auto seen = visits_.find(PlaceOf(at));
             const int visits = seen == visits_.end() ? 0 : seen->second;
             std::uniform_real_distribution<float> jitter(0, tuning_.jitter);
-            Candidate k{launch, 0, false, c, RestingPoint(*c, cur), PlaceOf(at), risky};
+            Candidate k{launch, 0, false, c, at, RestingPoint(*c, cur), PlaceOf(at), risky};
             k.score = (Height(at) - Height(from)) / kBlock - tuning_.visitPenalty * float(visits) +
                       jitter(random_);
             return k;
@@ -403,7 +410,7 @@ const AutoPlayer::Candidate* AutoPlayer::Choose(Archer& archer) {
     for (const auto& [place, c] : first) {
         from.next.push_back(place);
         Known& k = known_[place];
-        k.height = Height(c->contact->position());
+        k.height = Height(c->contactAt);
     }
     while (!first.empty()) {
         // Breadth first through what is known, each place reached by its first launch.
@@ -482,6 +489,7 @@ void AutoPlayer::Aim(Archer& archer) {
     if (!mapper || mapper->testsPerFrame <= 0 || mapper->totalAllowedFrames <= 0) return;
     if (searchFrame_ < 0) {
         searchFrame_ = 0;
+        searchFrom_ = archer.contact();
         candidates_.clear();
     }
     // One speed a frame in every direction, the jump search's launches in its order.

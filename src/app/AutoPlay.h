@@ -73,7 +73,8 @@ class AutoPlayer {
         float score = 0;
         bool exits = false;  // leaves the top of the world
         const Contact* contact = nullptr;
-        eng::Vec2 rest;  // where it puts her
+        eng::Vec2 contactAt;  // where that contact stands
+        eng::Vec2 rest;       // where it puts her
         std::pair<int, int> place;
         bool risky = false;  // her motion may stop on the way (see Judge)
     };
@@ -128,6 +129,10 @@ class AutoPlayer {
     int popUpFrames_ = 0;
     bool topReached_ = false;  // the archer has crossed the world's top
     int searchFrame_ = -1;
+    // What the search going on is of: the scene's hub and the contact she rests on. Its
+    // candidates point at that scene's contacts.
+    const void* searchHub_ = nullptr;
+    const Contact* searchFrom_ = nullptr;
     std::vector<Candidate> candidates_;
     bool wasInFlight_ = false;
     std::map<Place, int> visits_;
