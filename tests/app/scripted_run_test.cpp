@@ -558,6 +558,11 @@ struct EveryWorld : ScriptedRun, ::testing::WithParamInterface<std::string> {};
 // takes the way onward, within a frame limit that leaves room for its falls but not for a climb
 // that wanders.
 TEST_P(EveryWorld, SelfPlayClimbsItToTheVictoryScreen) {
+#ifdef LYREN_SANITIZED
+    // Self-play climbs the same way in every build; the checked build's soak climbs a whole
+    // world, and here one world is enough to check the climb's memory use.
+    if (GetParam() != BuiltInWorlds().back()) GTEST_SKIP() << "one world under the sanitizers";
+#endif
     constexpr int kFrameLimit = 6000;
     const std::string file = std::string(LYREN_TEST_SOURCE) + "/../assets/" + GetParam();
     RunResult r =
