@@ -14,7 +14,7 @@ and the resident size at the end is at most --growth above the size after --base
 run's --report notes it every 1,000 frames).
 
     scripts/soak.py --build build-asan --frames 200000
-    scripts/soak.py --build build-asan --frames 10000     # as CI runs it: some 18,000
+    scripts/soak.py --build build-asan --frames 12000     # as CI runs it: some 20,000
 
 Exit status 0 when it passed, 1 when not, 2 for a bad command line.
 """
